@@ -1,0 +1,176 @@
+#include "sub_mini.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QObject>
+
+#include <stdexcept>
+
+#include "locale_formats.h"
+
+namespace Sub_mini {
+
+namespace {
+
+[[noreturn]] void throwTypeMismatch(const char *wanted)
+{
+    throw std::invalid_argument(std::string("Type mismatch: the value is not ") + wanted);
+}
+
+} // namespace
+
+AnyValue AnyValue::null()
+{
+    return AnyValue(Storage(NullTag{}));
+}
+
+AnyValue AnyValue::boolean(bool truth)
+{
+    return AnyValue(Storage(truth));
+}
+
+AnyValue AnyValue::object(QObject *object)
+{
+    return AnyValue(Storage(QPointer<QObject>(object)));
+}
+
+AnyValue AnyValue::fromVariant(const QVariant &value)
+{
+    if (!value.isValid())
+        return {};
+    if (value.isNull())
+        return null();
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return boolean(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return AnyValue(value.toDouble());
+    case QMetaType::QDate:
+        return DateValue::fromDateTime(value.toDate());
+    case QMetaType::QDateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        return DateValue::fromDateTime(dateTime.date(), dateTime.time());
+    }
+    case QMetaType::QObjectStar:
+        return object(value.value<QObject *>());
+    default:
+        break;
+    }
+    if (value.canConvert<QObject *>())
+        return object(value.value<QObject *>());
+    return AnyValue(value.toString());
+}
+
+AnyValue::Kind AnyValue::kind() const
+{
+    switch (m_value.index()) {
+    case 0:
+        return Kind::Empty;
+    case 1:
+        return Kind::Null;
+    case 2:
+    case 3:
+        return Kind::Number;
+    case 4:
+        return Kind::Text;
+    case 5:
+        return Kind::Boolean;
+    case 6:
+        return Kind::Date;
+    case 7:
+        return Kind::Error;
+    default:
+        return Kind::Object;
+    }
+}
+
+double AnyValue::numberAsDouble() const
+{
+    if (const auto *number = std::get_if<double>(&m_value))
+        return *number;
+    if (const auto *number = std::get_if<FixedNumber>(&m_value))
+        return number->toDouble();
+    throwTypeMismatch("a number");
+}
+
+FixedNumber AnyValue::numberAsFixed() const
+{
+    if (const auto *number = std::get_if<FixedNumber>(&m_value))
+        return *number;
+    return FixedNumber::fromDouble(numberAsDouble());
+}
+
+QString AnyValue::text() const
+{
+    if (const auto *text = std::get_if<QString>(&m_value))
+        return *text;
+    throwTypeMismatch("a text");
+}
+
+bool AnyValue::truth() const
+{
+    if (const auto *truth = std::get_if<bool>(&m_value))
+        return *truth;
+    throwTypeMismatch("a truth value");
+}
+
+DateValue AnyValue::date() const
+{
+    if (const auto *date = std::get_if<DateValue>(&m_value))
+        return *date;
+    throwTypeMismatch("a date");
+}
+
+ErrorValue AnyValue::error() const
+{
+    if (const auto *error = std::get_if<ErrorValue>(&m_value))
+        return *error;
+    throwTypeMismatch("an error value");
+}
+
+QObject *AnyValue::object() const
+{
+    if (const auto *object = std::get_if<QPointer<QObject>>(&m_value))
+        return object->data();
+    throwTypeMismatch("an object");
+}
+
+QString AnyValue::toText() const
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    switch (kind()) {
+    case Kind::Empty:
+        return {};
+    case Kind::Text:
+        return text();
+    case Kind::Boolean:
+        return truth() ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Number:
+        if (const auto *number = std::get_if<FixedNumber>(&m_value))
+            return number->toString().replace(u'.', locale.decimalPoint());
+        return locale.toString(numberAsDouble(), 'g', 15);
+    case Kind::Date:
+        return LocaleDateTimeText(date());
+    case Kind::Null:
+        throw std::invalid_argument("Invalid use of Null");
+    case Kind::Error:
+    case Kind::Object:
+        break;
+    }
+    throwTypeMismatch("convertible to text");
+}
+
+} // namespace Sub_mini

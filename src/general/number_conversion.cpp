@@ -1,0 +1,110 @@
+#include "sub_mini.h"
+
+#include <QLocale>
+
+#include <stdexcept>
+
+namespace Sub_mini {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == QChar::Nbsp;
+}
+
+// Spaces stand for the group separator where the locale groups with a space of some width.
+bool isGroupSeparator(QChar c, const QString &groupSeparator)
+{
+    if (c == groupSeparator)
+        return true;
+    return groupSeparator.front().isSpace() && (c == u' ' || c.isSpace());
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Rewrites a number written under the locale as plain decimal text for FixedNumber::fromText:
+// drops the blanks around it and the group separators between integer digits, and turns the
+// locale's decimal separator into '.'. Signs and exponents are checked by fromText.
+QString plainDecimalText(const QString &localText)
+{
+    const QLocale locale;
+    const QString decimalPoint = locale.decimalPoint();
+    const QString groupSeparator = locale.groupSeparator();
+    const QString minus = locale.negativeSign();
+    const QString plus = locale.positiveSign();
+
+    qsizetype begin = 0;
+    qsizetype end = localText.size();
+    while (begin < end && isBlank(localText[begin]))
+        ++begin;
+    while (end > begin && isBlank(localText[end - 1]))
+        --end;
+
+    QString plain;
+    bool inIntegerPart = true;
+    for (qsizetype i = begin; i < end; ++i) {
+        const QChar c = localText[i];
+        const bool betweenDigits = i > begin && i + 1 < end && isAsciiDigit(localText[i - 1]) &&
+                                   isAsciiDigit(localText[i + 1]);
+        if (inIntegerPart && betweenDigits && !groupSeparator.isEmpty() &&
+            isGroupSeparator(c, groupSeparator))
+            continue;
+        if (QStringView(localText).mid(i).startsWith(decimalPoint)) {
+            plain += u'.';
+            i += decimalPoint.size() - 1;
+            inIntegerPart = false;
+        } else if (i == begin && QStringView(localText).mid(i).startsWith(minus)) {
+            plain += u'-';
+            i += minus.size() - 1;
+        } else if (i == begin && QStringView(localText).mid(i).startsWith(plus)) {
+            plain += u'+';
+            i += plus.size() - 1;
+        } else if (isAsciiDigit(c) || c == u'e' || c == u'E' || c == u'-' || c == u'+') {
+            if (c == u'e' || c == u'E')
+                inIntegerPart = false;
+            plain += c;
+        } else {
+            return QStringLiteral("?"); // a character no number of this locale holds
+        }
+    }
+    return plain;
+}
+
+FixedNumber convertToNumber(const AnyValue &value)
+{
+    switch (value.kind()) {
+    case AnyValue::Kind::Empty:
+        return {};
+    case AnyValue::Kind::Number:
+        return value.numberAsFixed();
+    case AnyValue::Kind::Text:
+        return FixedNumber::fromText(plainDecimalText(value.text()));
+    case AnyValue::Kind::Boolean:
+        return FixedNumber::fromScaled(value.truth() ? -FixedNumber::Scale : 0);
+    case AnyValue::Kind::Date:
+        return FixedNumber::fromDouble(value.date().serial());
+    case AnyValue::Kind::Error:
+        return FixedNumber::fromScaled(qint64(value.error().number) * FixedNumber::Scale);
+    case AnyValue::Kind::Null:
+    case AnyValue::Kind::Object:
+        break;
+    }
+    throw std::invalid_argument("Type mismatch: the value is no number");
+}
+
+} // namespace
+
+FixedNumber ToNumber(const AnyValue &value)
+{
+    try {
+        return convertToNumber(value);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+} // namespace Sub_mini

@@ -1,0 +1,243 @@
+// Module Sub_mini: general routines shared by the payroll tools.
+//
+// Failures leave a routine as C++ exceptions of three kinds:
+//   std::overflow_error     a value outside the range of its type
+//   std::invalid_argument   an argument the routine cannot use (type mismatch, null)
+//   std::out_of_range       a date outside 1 January 100 to 31 December 9999
+// The forgiving routines (ToNumber, ToDate and their kin) catch all of them and fall back
+// to a default, as each routine's comment says.
+//
+// Regional settings (decimal and group separators, date order and separator) come from the
+// default QLocale, so QLocale::setDefault switches them for a whole program or test.
+#pragma once
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+#include <QtGlobal>
+
+#include <compare>
+#include <variant>
+
+class QObject;
+class QWidget;
+
+namespace Sub_mini {
+
+// ---------------------------------------------------------------------------------------------
+// Shared value types
+
+// Exact signed fixed-point number with four decimal places: a 64-bit count of ten-thousandths,
+// from -922,337,203,685,477.5808 to 922,337,203,685,477.5807.
+class FixedNumber
+{
+public:
+    static constexpr qint64 Scale = 10000;
+
+    constexpr FixedNumber() = default;
+
+    static constexpr FixedNumber fromScaled(qint64 scaled)
+    {
+        FixedNumber number;
+        number.m_scaled = scaled;
+        return number;
+    }
+    // Rounds to four decimals, a half going to the even neighbour. Throws std::overflow_error
+    // outside the range and std::invalid_argument for a NaN.
+    static FixedNumber fromDouble(double value);
+    // Reads a plain decimal text exactly: an optional sign, digits with an optional '.' and
+    // decimals, an optional exponent ("-12.5", "1e3", ".25"). No blanks, no grouping, no locale.
+    // Rounds to four decimals, a half going to the even neighbour. Throws std::invalid_argument
+    // for any other text and std::overflow_error outside the range.
+    static FixedNumber fromText(const QString &text);
+
+    static constexpr FixedNumber minimum() { return fromScaled(std::numeric_limits<qint64>::min()); }
+    static constexpr FixedNumber maximum() { return fromScaled(std::numeric_limits<qint64>::max()); }
+
+    // The count of ten-thousandths.
+    constexpr qint64 scaled() const { return m_scaled; }
+    double toDouble() const;
+    // Round to the nearest integer, a half going to the even neighbour; std::overflow_error
+    // outside the integer's range.
+    qint16 toInt16() const;
+    qint32 toInt32() const;
+    // Plain decimal text with '.' and no trailing zeros: "-12.5", "3", "0.0001".
+    QString toString() const;
+
+    friend constexpr auto operator<=>(FixedNumber, FixedNumber) = default;
+
+private:
+    qint64 m_scaled = 0;
+};
+
+// Date and time as a count of days since 30 December 1899, the time of day as the fraction.
+// Before the zero date the integer part still counts the day and the fraction, read without its
+// sign, is the time of day: -1.25 is 29 December 1899 at 06:00.
+class DateValue
+{
+public:
+    // 1 January 100 and the first day after 31 December 9999.
+    static constexpr double FirstValidSerial = -657434.0;
+    static constexpr double EndOfValidSerials = 2958466.0;
+
+    constexpr DateValue() = default;
+    constexpr explicit DateValue(double serial) : m_serial(serial) {}
+
+    // Throws std::out_of_range for a date outside 1 January 100 to 31 December 9999 or an invalid
+    // QDate. The time is kept to the millisecond.
+    static DateValue fromDateTime(QDate date, QTime time = QTime(0, 0));
+
+    constexpr double serial() const { return m_serial; }
+    bool isValid() const;
+    // The calendar day and the time of day; an invalid date gives an invalid QDate.
+    QDate date() const;
+    QTime time() const;
+
+    friend constexpr auto operator<=>(DateValue, DateValue) = default;
+
+private:
+    double m_serial = 0.0;
+};
+
+// An error value, as a routine hands back a failure in place of a value.
+struct ErrorValue
+{
+    qint32 number = 0;
+    friend constexpr bool operator==(ErrorValue, ErrorValue) = default;
+};
+
+// A tagged value: empty (nothing assigned), null (explicitly no value), a number, a text, a truth
+// value, a date, an error value or an object reference. Empty and null are distinct.
+class AnyValue
+{
+public:
+    enum class Kind { Empty, Null, Number, Text, Boolean, Date, Error, Object };
+
+    AnyValue() = default;
+    AnyValue(double number) : m_value(number) {}
+    AnyValue(FixedNumber number) : m_value(number) {}
+    AnyValue(const QString &text) : m_value(text) {}
+    AnyValue(DateValue date) : m_value(date) {}
+    AnyValue(ErrorValue error) : m_value(error) {}
+
+    static AnyValue null();
+    static AnyValue boolean(bool truth);
+    static AnyValue object(QObject *object);
+    // A database or meta-object value: an invalid QVariant is empty, a null one is null, numbers,
+    // texts, truth values, dates and QObject pointers map to their kinds. Other types become text.
+    static AnyValue fromVariant(const QVariant &value);
+
+    Kind kind() const;
+    bool isEmpty() const { return kind() == Kind::Empty; }
+    bool isNull() const { return kind() == Kind::Null; }
+
+    // Raw access; each throws std::invalid_argument when the value is of another kind.
+    // A number kept as a double comes back as stored; use ToNumber for the forgiving conversion.
+    double numberAsDouble() const;
+    // A number as a FixedNumber: exact when it was stored as one, rounded from a double otherwise.
+    FixedNumber numberAsFixed() const;
+    QString text() const;
+    bool truth() const;
+    DateValue date() const;
+    ErrorValue error() const;
+    // A null object reference comes back as nullptr; so does an object since destroyed.
+    QObject *object() const;
+
+    // The value written as text under the default locale: empty gives the empty text, a number
+    // its shortest text with the locale's decimal separator and no grouping, a truth value "True"
+    // or "False", a date the locale's short date (with the time when it has one). Null, an error
+    // value and an object reference throw std::invalid_argument.
+    QString toText() const;
+
+private:
+    struct NullTag
+    {
+        friend constexpr bool operator==(NullTag, NullTag) = default;
+    };
+    using Storage = std::variant<std::monostate, NullTag, double, FixedNumber, QString, bool,
+                                 DateValue, ErrorValue, QPointer<QObject>>;
+    explicit AnyValue(Storage value) : m_value(std::move(value)) {}
+    Storage m_value;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Number conversion
+
+// Any value as a FixedNumber; never throws. Empty gives 0, a number rounded to four decimals,
+// a text the number it writes under the locale (blanks around, a sign, digit grouping, the
+// decimal separator, an exponent), true -1 and false 0, a date its day count, an error value its
+// number. Null, an object reference, any other text or a number out of range give 0.
+FixedNumber ToNumber(const AnyValue &value);
+
+// ---------------------------------------------------------------------------------------------
+// Window placement persistence
+
+// Stores the window's outer left, top, width and height in twips under
+// (application, "wsize", "left" | "top" | "width" | "height"); an empty application name means
+// the application's title. A minimised window writes nothing. Failures pass to the caller.
+void SaveWindowPlacement(QWidget *window, const QString &applicationName);
+// Applies the stored values key by key, each as soon as it is read; an absent key keeps the
+// window's current value. A stored value that is no number throws std::invalid_argument with
+// the keys before it already applied.
+void ReadWindowPlacement(QWidget *window, const QString &applicationName);
+
+// ---------------------------------------------------------------------------------------------
+// Screen, window and help routines
+
+// A window's client area in twips. Height stands before width.
+struct TwipsRect
+{
+    qint32 left = 0;
+    qint32 top = 0;
+    qint32 right = 0;
+    qint32 bottom = 0;
+    qint32 height = 0;
+    qint32 width = 0;
+    friend constexpr bool operator==(const TwipsRect &, const TwipsRect &) = default;
+};
+
+void SetDefaultPointer();
+void SetHourglassPointer();
+void WaitMilliseconds(qint32 milliseconds);
+AnyValue MaxValue(const AnyValue &first, const AnyValue &second);
+void CentreForm(QWidget *form);
+void ShowContextHelp(QObject *helpSource, QObject *helpTarget);
+void ShowHelp(const QString &helpFileName, qint32 contextNumber);
+QString SplitPath(const QString &path, qint16 filePartWanted);
+void SelectAllText();
+TwipsRect ClientRectTwips(qint32 windowHandle);
+
+// ---------------------------------------------------------------------------------------------
+// Grid cell routines: grids are objects answering FindColumn, FindRow and TextArray by name.
+
+qint16 FindRowByKey(const QString &keyColumnName, const QString &key, QObject *grid);
+QString GetCell(const QString &columnName, qint16 &rowNumber, QObject *grid);
+QString LookupCell(const QString &keyColumnName, const QString &key,
+                   const QString &valueColumnName, QObject *grid);
+void SetLookupCell(const QString &keyColumnName, const QString &key,
+                   const QString &targetColumnName, QObject *grid, const QString &newText);
+QString LookupLabel(const QString &key, QObject *grid);
+QString ReadMappedCell(const QString &keyColumnName, const QString &key, qint16 &targetRowNumber,
+                       QObject *layoutGrid, QObject *targetGrid);
+void WriteMappedCell(const QString &keyColumnName, const QString &key, qint16 &targetRowNumber,
+                     const QString &newText, QObject *layoutGrid, QObject *targetGrid);
+
+// ---------------------------------------------------------------------------------------------
+// Date conversion and date texts
+
+DateValue ToDate(const AnyValue &value);
+DateValue DateOrDefault(const AnyValue &value, const AnyValue &defaultValue);
+AnyValue FormatDayMonthYear(const AnyValue &value, const AnyValue &defaultValue);
+AnyValue SqlDateLiteral(const AnyValue &value, const AnyValue &defaultValue);
+AnyValue DelimitedDateLiteral(const AnyValue &value, const AnyValue &defaultValue,
+                              const QString &delimiter);
+DateValue MakeDate(qint16 year, qint16 month, qint16 day);
+QString GetField(const QString &text, const QString &defaultText, qint16 n,
+                 const QString &separator);
+DateValue ParseDateText(const QString &text);
+AnyValue SplitDateText(const QString &text, qint16 &year, qint16 &month, qint16 &day);
+QString ReplaceAll(const QString &text, const QString &find, const QString &replacement);
+
+} // namespace Sub_mini

@@ -1,0 +1,83 @@
+#include "sub_mini.h"
+
+#include <QLocale>
+#include <QTest>
+
+using Sub_mini::AnyValue;
+using Sub_mini::DateValue;
+using Sub_mini::FixedNumber;
+using Sub_mini::ToNumber;
+
+class TestToNumber : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void text_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString nb = QStringLiteral("nb_NO");
+        const QString en = QStringLiteral("en_US");
+        QTest::newRow("nb plain") << nb << "42" << "42";
+        QTest::newRow("nb blanks around") << nb << "  42 " << "42";
+        QTest::newRow("nb decimal comma") << nb << "12,5" << "12.5";
+        QTest::newRow("nb point is no decimal") << nb << "12.5" << "0";
+        QTest::newRow("nb grouping with space") << nb << "1 234 567,25" << "1234567.25";
+        QTest::newRow("nb grouping with no-break space") << nb << QString("1\u00a0234,5") << "1234.5";
+        QTest::newRow("nb minus") << nb << "-7,25" << "-7.25";
+        QTest::newRow("nb typographic minus") << nb << QString("\u22127,25") << "-7.25";
+        QTest::newRow("nb plus") << nb << "+3" << "3";
+        QTest::newRow("nb exponent") << nb << "1,5E3" << "1500";
+        QTest::newRow("nb six decimals half to even") << nb << "0,123450" << "0.1234";
+        QTest::newRow("nb six decimals up") << nb << "0,123451" << "0.1235";
+        QTest::newRow("en decimal point") << en << "12.5" << "12.5";
+        QTest::newRow("en grouping") << en << "1,234.5" << "1234.5";
+        QTest::newRow("en exponent") << en << "-2.5e-2" << "-0.025";
+        QTest::newRow("empty") << en << "" << "0";
+        QTest::newRow("blanks only") << en << "   " << "0";
+        QTest::newRow("letters after digits") << en << "12abc" << "0";
+        QTest::newRow("lone sign") << nb << "-" << "0";
+        QTest::newRow("separator at the start") << en << ",5" << "0";
+        QTest::newRow("beyond range") << en << "1e20" << "0";
+    }
+    void text()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(ToNumber(text), FixedNumber::fromText(expected));
+    }
+
+    void otherKinds_data()
+    {
+        QTest::addColumn<AnyValue>("value");
+        QTest::addColumn<qint64>("scaled");
+        QTest::newRow("empty") << AnyValue() << qint64(0);
+        QTest::newRow("null") << AnyValue::null() << qint64(0);
+        QTest::newRow("true") << AnyValue::boolean(true) << qint64(-10000);
+        QTest::newRow("false") << AnyValue::boolean(false) << qint64(0);
+        QTest::newRow("number rounded") << AnyValue(1.000051) << qint64(10001);
+        QTest::newRow("number beyond range") << AnyValue(1e300) << qint64(0);
+        QTest::newRow("fixed number kept exactly")
+            << AnyValue(FixedNumber::maximum()) << std::numeric_limits<qint64>::max();
+        QTest::newRow("date with time") << AnyValue(DateValue(40178.5)) << qint64(401785000);
+        QTest::newRow("error value") << AnyValue(Sub_mini::ErrorValue{13}) << qint64(130000);
+        QTest::newRow("object") << AnyValue::object(nullptr) << qint64(0);
+    }
+    void otherKinds()
+    {
+        QFETCH(AnyValue, value);
+        QFETCH(qint64, scaled);
+        QCOMPARE(ToNumber(value).scaled(), scaled);
+    }
+};
+
+Q_DECLARE_METATYPE(Sub_mini::AnyValue)
+
+QTEST_APPLESS_MAIN(TestToNumber)
+#include "test_to_number.moc"
