@@ -12,7 +12,7 @@ namespace {
 
 bool isHtml(const QMimeType &type)
 {
-    return type.inherits(QStringLiteral("text/html"));
+    return type.name() == u"text/html" || type.name() == u"application/xhtml+xml";
 }
 
 // Only documents are handed to the desktop: opening anything else could run it.
@@ -25,11 +25,8 @@ bool isHelpDocument(const QFileInfo &file, const QMimeType &type)
         QStringLiteral("application/pdf"),    QStringLiteral("text/plain"),
         QStringLiteral("application/winhlp"), QStringLiteral("application/vnd.ms-htmlhelp"),
     };
-    for (const QString &documentType : documentTypes) {
-        if (type.inherits(documentType))
-            return true;
-    }
-    return false;
+    // Exact types only: a shell script, say, is a kind of plain text that a desktop may run.
+    return documentTypes.contains(type.name());
 }
 
 } // namespace

@@ -190,6 +190,8 @@ private slots:
             << "pay.hlp" << QByteArray("?_\x03\x00", 4) << false << 42 << "pay.hlp";
         QTest::newRow("executable script")
             << "run.sh" << QByteArray("#!/bin/sh\ntrue\n") << true << 42 << "";
+        QTest::newRow("script without execute permission")
+            << "setup.sh" << QByteArray("#!/bin/sh\ntrue\n") << false << 42 << "";
         QTest::newRow("executable html") << "trap.html" << html << true << 42 << "";
         QTest::newRow("windows program")
             << "tool.exe" << QByteArray("MZ\x90\x00", 4) << false << 1 << "";
