@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <chrono>
+
 namespace Sub_mini {
 
 // Measured on a monotonic clock, so a wait across midnight or a change of the system time lasts
