@@ -198,27 +198,88 @@ struct TwipsRect
     friend constexpr bool operator==(const TwipsRect &, const TwipsRect &) = default;
 };
 
+// The help display that ShowHelp hands its requests to.
+class HelpViewer
+{
+public:
+    // Commands: open the file at the topic named by data, or at its contents (data 0).
+    static constexpr quint32 HELP_CONTEXT = 1;
+    static constexpr quint32 HELP_CONTENTS = 3;
+
+    virtual ~HelpViewer() = default;
+    virtual void showHelp(const QString &path, quint32 command, quint32 data) = 0;
+};
+
+// Installs the help display; nullptr restores the default one, which opens the file in the
+// desktop's viewer for its type (an HTML file at the fragment named by the topic number) and
+// opens nothing that is executable or is no help document (HTML, PDF, plain text, WinHelp, HTML
+// Help). The viewer is not owned and must outlive its use.
+void SetHelpViewer(HelpViewer *viewer);
+
+// The application-wide pointer: each window's own again, or the busy pointer over every window.
+// The pointer is one setting: one SetDefaultPointer undoes any number of SetHourglassPointer.
 void SetDefaultPointer();
 void SetHourglassPointer();
+// Lets events run until the time has passed, measured on a monotonic clock; 0 or less returns at
+// once and runs no event.
 void WaitMilliseconds(qint32 milliseconds);
+// The second when it is greater than the first, otherwise the first. Numbers, dates and truth
+// values (-1 and 0) compare by value, texts by character codes, and every number, date or truth
+// value sorts before every text; empty counts as 0 beside a number and as the empty text beside a
+// text. Null, an error value or an object reference on either side throws std::invalid_argument.
 AnyValue MaxValue(const AnyValue &first, const AnyValue &second);
+// Places the form's outer frame in the middle of the whole screen it stands on; a form larger than
+// the screen gets a negative edge. A null form throws std::invalid_argument.
 void CentreForm(QWidget *form);
+// Opens the help file named by the source's text property "LocaleString" at the topic of the
+// target's integer property "HelpContextID" (declared or dynamic properties). Opens nothing when
+// the target is null, either property is missing or unusable, the name is empty or the topic is
+// 0 or less; passes every failure over.
 void ShowContextHelp(QObject *helpSource, QObject *helpTarget);
+// Hands the current directory (native separators), "\" and the file name to the help display:
+// HELP_CONTENTS for context 0, otherwise HELP_CONTEXT with the context number as data.
 void ShowHelp(const QString &helpFileName, qint32 contextNumber);
+// The text after the last backslash when filePartWanted is non-zero, else the text before it;
+// empty when there is no backslash. Throws std::overflow_error beyond 32,767 characters.
 QString SplitPath(const QString &path, qint16 filePartWanted);
+// Selects the whole text of the focused QLineEdit of the active window; anything else is left.
 void SelectAllText();
+// The client area of the widget whose winId() is the handle, in twips of its screen; all zeros
+// for a handle that names no widget.
 TwipsRect ClientRectTwips(qint32 windowHandle);
 
 // ---------------------------------------------------------------------------------------------
 // Grid cell routines: grids are objects answering FindColumn, FindRow and TextArray by name.
+//
+// A grid is a QObject whose Q_INVOKABLE members or slots are found by name and argument count:
+//   FindColumn(columnName, 1, 1)          the column number, 0 when no column has that name
+//   FindRow(key, 1, column)               the row number, 0 when no row holds the key
+//   TextArray(column, row)                the cell's value, read as text
+//   TextArray(column, row, value)         writes the cell (the value is a QString)
+// The literal 1s are 16-bit, columns and rows 32-bit (16-bit for the target grid of the mapped
+// routines); each is converted to the declared parameter type, a QVariant parameter taking it as
+// it is. Arguments go by value: the routines keep their own copies and nothing a member does to
+// them reaches the caller. Only 0 means not found; a negative number is used as it is.
+// A null grid, a missing member, a failing call or a result that is no number (FindColumn,
+// FindRow) or no text (TextArray) throws std::invalid_argument; nothing is caught.
 
+// The row whose cell in the key column holds the key, 0 when the column or the key is not found.
+// A row outside the 16-bit range throws std::overflow_error.
 qint16 FindRowByKey(const QString &keyColumnName, const QString &key, QObject *grid);
+// The cell of the named column in the given row; empty when the column is not found.
 QString GetCell(const QString &columnName, qint16 &rowNumber, QObject *grid);
-QString LookupCell(const QString &keyColumnName, const QString &key,
-                   const QString &valueColumnName, QObject *grid);
+// The value column's cell in the row of the key; empty when a column or the key is not found.
+QString LookupCell(const QString &keyColumnName, const QString &key, const QString &valueColumnName,
+                   QObject *grid);
+// Writes the target column's cell in the row of the key; writes nothing when a column or the key
+// is not found.
 void SetLookupCell(const QString &keyColumnName, const QString &key,
                    const QString &targetColumnName, QObject *grid, const QString &newText);
+// The "label" cell of the row whose "name" cell holds the key, each backslash followed by a
+// lower-case n turned into a carriage return.
 QString LookupLabel(const QString &key, QObject *grid);
+// The mapped routines find the key's row r in the layout grid and read or write column r - 1 of
+// the target grid in the given row; a row of 0 or less reads the empty text and writes nothing.
 QString ReadMappedCell(const QString &keyColumnName, const QString &key, qint16 &targetRowNumber,
                        QObject *layoutGrid, QObject *targetGrid);
 void WriteMappedCell(const QString &keyColumnName, const QString &key, qint16 &targetRowNumber,

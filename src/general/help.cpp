@@ -1,0 +1,60 @@
+#include "sub_mini.h"
+
+#include <QDir>
+#include <QObject>
+
+#include <exception>
+
+#include "desktop_help_viewer.h"
+#include "member_call.h"
+
+namespace Sub_mini {
+
+namespace {
+
+HelpViewer *installedViewer = nullptr;
+
+HelpViewer &currentViewer()
+{
+    static DesktopHelpViewer desktopViewer;
+    return installedViewer ? *installedViewer : desktopViewer;
+}
+
+} // namespace
+
+void SetHelpViewer(HelpViewer *viewer)
+{
+    installedViewer = viewer;
+}
+
+void ShowHelp(const QString &helpFileName, qint32 contextNumber)
+{
+    const QString path = QDir::toNativeSeparators(QDir::currentPath()) + u'\\' + helpFileName;
+    if (contextNumber == 0)
+        currentViewer().showHelp(path, HelpViewer::HELP_CONTENTS, 0);
+    else
+        currentViewer().showHelp(path, HelpViewer::HELP_CONTEXT, quint32(contextNumber));
+}
+
+void ShowContextHelp(QObject *helpSource, QObject *helpTarget)
+{
+    if (!helpTarget)
+        return;
+    QString helpFileName;
+    qint32 contextNumber = 0;
+    try {
+        helpFileName = MemberCall::ReadProperty(helpSource, "LocaleString").toText();
+        contextNumber = MemberCall::ToInt32(MemberCall::ReadProperty(helpTarget, "HelpContextID"));
+    } catch (const std::exception &) {
+        return;
+    }
+    if (helpFileName.isEmpty() || contextNumber <= 0)
+        return;
+    try {
+        ShowHelp(helpFileName, contextNumber);
+    } catch (const std::exception &) {
+        // A help display that fails leaves the caller's work undisturbed.
+    }
+}
+
+} // namespace Sub_mini
