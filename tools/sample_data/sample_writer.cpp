@@ -33,11 +33,14 @@ bool insertRows(const QString &filePath, const QString &insert, const RowWriter 
         database.setDatabaseName(filePath);
         if (database.open() && database.transaction()) {
             QSqlQuery query(database);
-            written = query.prepare(insert) && writeRows(query);
-            if (!written)
+            if (!query.prepare(insert) || !writeRows(query)) {
                 error = query.lastError().text();
-            else if (!(written = database.commit()))
+                database.rollback();
+            } else if (database.commit()) {
+                written = true;
+            } else {
                 error = database.lastError().text();
+            }
         } else {
             error = database.lastError().text();
         }
