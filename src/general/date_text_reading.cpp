@@ -16,14 +16,24 @@ namespace {
     throw std::invalid_argument("Type mismatch: '" + text.toStdString() + "' is no date");
 }
 
-QRegularExpression dateTimeExpression(const QString &separator)
+QString timePattern()
 {
-    const QString sep = QRegularExpression::escape(separator);
-    const QString date =
-        QStringLiteral("(?<p1>[0-9]{1,4})%1(?<p2>[0-9]{1,4})%1(?<p3>[0-9]{1,4})").arg(sep);
-    const QString time =
-        QStringLiteral("(?<hour>[0-9]{1,2}):(?<minute>[0-9]{2})(?::(?<second>[0-9]{2}))?");
-    return QRegularExpression(QStringLiteral("^\\s*(?:%1(?:\\s+%2)?|%2)\\s*$").arg(date, time));
+    return QStringLiteral("(?<hour>[0-9]{1,2}):(?<minute>[0-9]{2})(?::(?<second>[0-9]{2}))?");
+}
+
+QRegularExpressionMatch matchTimeAlone(const QString &text)
+{
+    static const QRegularExpression expression(QStringLiteral("^\\s*%1\\s*$").arg(timePattern()));
+    return expression.match(text);
+}
+
+QRegularExpressionMatch matchDateAndTime(const QString &text, const QString &separator)
+{
+    const QString date = QStringLiteral("(?<p1>[0-9]{1,4})%1(?<p2>[0-9]{1,4})%1(?<p3>[0-9]{1,4})")
+                             .arg(QRegularExpression::escape(separator));
+    const QRegularExpression expression(
+        QStringLiteral("^\\s*%1(?:\\s+%2)?\\s*$").arg(date, timePattern()));
+    return expression.match(text);
 }
 
 // The date of the three captured parts in the locale's order, or an invalid QDate when a part
@@ -54,7 +64,7 @@ QDate dateOfParts(const QRegularExpressionMatch &match, const ShortDateForm &for
             break;
         }
     }
-    // QDate has no year 0 and counts years before 1 as BC; those are out of range anyway.
+    // QDate has no year 0, which lies outside the valid range anyway.
     return year > 0 ? QDate(year, month, day) : QDate();
 }
 
@@ -72,17 +82,15 @@ QTime timeOfMatch(const QRegularExpressionMatch &match)
 DateValue ReadDateText(const QString &text)
 {
     const ShortDateForm form = LocaleShortDateForm();
-    const QRegularExpressionMatch match = dateTimeExpression(form.separator).match(text);
+    const QRegularExpressionMatch timeAlone = matchTimeAlone(text);
+    const QRegularExpressionMatch match =
+        timeAlone.hasMatch() ? timeAlone : matchDateAndTime(text, form.separator);
     if (!match.hasMatch())
         throwNoDate(text);
     const QTime time = timeOfMatch(match);
-    if (!time.isValid())
-        throwNoDate(text);
-    if (!match.hasCaptured(QStringLiteral("p1")))
-        return DateValue::fromDateTime(DateValue().date(),
-                                       time); // a time alone is on the zero date
-    const QDate date = dateOfParts(match, form);
-    if (!date.isValid())
+    // A time alone stands on the zero date.
+    const QDate date = timeAlone.hasMatch() ? DateValue().date() : dateOfParts(match, form);
+    if (!time.isValid() || !date.isValid())
         throwNoDate(text);
     return DateValue::fromDateTime(date, time);
 }
