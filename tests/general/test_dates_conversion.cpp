@@ -107,6 +107,10 @@ private slots:
         row("en date with time", American, text("12/31/2009 18:30"),
             dateAt(2009, 12, 31, QTime(18, 30)));
         row("en Norwegian form", American, text("31.12.2009"), zero);
+        row("ja year first", QStringLiteral("ja_JP"), text("2009/12/31 13:45"),
+            dateAt(2009, 12, 31, QTime(13, 45)));
+        row("ja day first is no date", QStringLiteral("ja_JP"), text("31/12/2009"), zero);
+        row("nl dashes", QStringLiteral("nl_NL"), text("31-12-2009"), newYearsEve);
         row("en day first", American, text("31/12/2009"), zero);
     }
     void toDate()
