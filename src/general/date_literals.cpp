@@ -19,6 +19,7 @@ std::optional<DateValue> defaultAsDate(const AnyValue &defaultValue)
         if (defaultValue.kind() == AnyValue::Kind::Text)
             return ReadDateText(defaultValue.text());
     } catch (const std::exception &) {
+        // A text that reads as no date stands in for nothing.
     }
     return std::nullopt;
 }

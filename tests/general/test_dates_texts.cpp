@@ -165,6 +165,42 @@ private slots:
         QCOMPARE(describe(Sub_mini::DelimitedDateLiteral(value, AnyValue(7.0), delimiter)),
                  describe(expected));
     }
+
+    void replaceAll_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text without find") << "31-12-2009"
+                                           << "."
+                                           << "/"
+                                           << "31-12-2009";
+        QTest::newRow("every dot") << "12.31.2009"
+                                   << "."
+                                   << "/"
+                                   << "12/31/2009";
+        QTest::newRow("occurrence formed again") << "aab"
+                                                 << "ab"
+                                                 << "b"
+                                                 << "b";
+        QTest::newRow("empty find") << "abc"
+                                    << ""
+                                    << "x"
+                                    << "abc";
+        QTest::newRow("replacement holds find") << "a.b"
+                                                << "."
+                                                << ".."
+                                                << "a..b";
+    }
+    void replaceAll()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, find);
+        QFETCH(QString, replacement);
+        QFETCH(QString, expected);
+        QCOMPARE(Sub_mini::ReplaceAll(text, find, replacement), expected);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestDatesTexts)
