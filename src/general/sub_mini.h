@@ -276,9 +276,10 @@ DateValue ParseDateText(const QString &text);
 // it keep their new values, the rest their old ones. Returns the empty value.
 AnyValue SplitDateText(const QString &text, qint16 &year, qint16 &month, qint16 &day);
 // Text::ReplaceAll: replaces every occurrence of find, each search starting again from the first
-// character ("aab", "ab" -> "b" gives "b"). An empty find returns the text unchanged, and a
-// replacement that would form find again without end is replaced in one left-to-right pass.
-// Throws std::overflow_error for an occurrence beyond character 32,767.
+// character ("aab", "ab" -> "b" gives "b"). Terminates for every input: an empty find returns the
+// text unchanged; where the replacement contains find, or would form it again without end, each
+// occurrence in text is replaced once, in a single left-to-right pass. Throws
+// std::overflow_error for an occurrence beyond character 32,767.
 QString ReplaceAll(const QString &text, const QString &find, const QString &replacement);
 
 } // namespace Sub_mini
