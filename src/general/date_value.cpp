@@ -21,14 +21,17 @@ DateValue DateValue::fromDateTime(QDate date, QTime time)
     if (!date.isValid() || date < QDate(100, 1, 1) || date > QDate(9999, 12, 31))
         throw std::out_of_range("Invalid date");
     const qint64 days = zeroDate().daysTo(date);
-    const double fraction = time.isValid() ? time.msecsSinceStartOfDay() / double(MillisecondsPerDay) : 0.0;
+    const double fraction =
+        time.isValid() ? time.msecsSinceStartOfDay() / double(MillisecondsPerDay) : 0.0;
     // Before the zero date the fraction still adds time of day, so it carries the day's sign.
     return DateValue(days < 0 ? double(days) - fraction : double(days) + fraction);
 }
 
 bool DateValue::isValid() const
 {
-    return m_serial >= FirstValidSerial && m_serial < EndOfValidSerials;
+    // The integer part is the day on both sides of the zero date: -657434.5 is 1 January 100 at
+    // 12:00. A NaN fails both comparisons.
+    return std::trunc(m_serial) >= FirstValidSerial && m_serial < EndOfValidSerials;
 }
 
 QDate DateValue::date() const

@@ -287,18 +287,60 @@ void WriteMappedCell(const QString &keyColumnName, const QString &key, qint16 &t
 
 // ---------------------------------------------------------------------------------------------
 // Date conversion and date texts
+//
+// The conversion to a date that these routines share reads: empty as the zero date, a date as
+// itself (time of day included), a number as that day count, a text as the date, time of day or
+// date with time of day it writes in the locale's short date form (day, month and year in the
+// locale's order and with its date separator, 1 or 2 digit day and month, 2 or 4 digit year,
+// then optionally a blank and hh:mm or hh:mm:ss; or such a time alone). Null stays null. Any other
+// text or kind fails with std::invalid_argument; a number or date outside 1 January 100 to
+// 31 December 9999 fails with std::out_of_range.
 
+// Places two-digit years: 0 to 99 stand for firstYear to firstYear + 99 (1930 to 2029 unless
+// changed). Throws std::out_of_range unless firstYear lies within 100 to 9900.
+void SetTwoDigitYearWindow(qint16 firstYear);
+qint16 TwoDigitYearWindowStart();
+
+// The value as a date, time of day included; the zero date when it is null or fails to convert.
 DateValue ToDate(const AnyValue &value);
+// The value as a date; when that fails, the default as a date; when that fails too, the zero date.
 DateValue DateOrDefault(const AnyValue &value, const AnyValue &defaultValue);
+// The date written "dd/mm/yyyy" with the locale's date separator for each "/", as a text. When the
+// value does not convert, the default is written if it is a date or a text that reads as one.
+// Null, and a default of any other kind, give the empty text.
 AnyValue FormatDayMonthYear(const AnyValue &value, const AnyValue &defaultValue);
+// The date as "#mm/dd/yyyy#": written with the locale's date separator, then each "." made "/"
+// (other separators stay). The default stands in as for FormatDayMonthYear; when no date is
+// written, the default comes back unchanged, whatever its kind.
 AnyValue SqlDateLiteral(const AnyValue &value, const AnyValue &defaultValue);
+// SqlDateLiteral with delimiter in place of each "#".
 AnyValue DelimitedDateLiteral(const AnyValue &value, const AnyValue &defaultValue,
                               const QString &delimiter);
+// The date at 00:00 of year, month and day with carrying: a year from 0 to 99 is placed by the
+// two-digit-year window, a month outside 1 to 12 carries into the year, and the day counts from
+// the first of the month (day 0 is the last day of the month before). Throws std::out_of_range for
+// a result outside 1 January 100 to 31 December 9999.
 DateValue MakeDate(qint16 year, qint16 month, qint16 day);
+// The n-th field, counted from 1, of text cut at each character equal to separator; defaultText
+// for a field that is empty or missing. A separator of other than one character never cuts.
+// Throws std::overflow_error for n = -32,768.
 QString GetField(const QString &text, const QString &defaultText, qint16 n,
                  const QString &separator);
+// The date of a text day.month.year, optionally followed by a blank and anything (a time of day,
+// which is dropped): a missing year is 1900, a missing day or month 1, a part that is no number 0,
+// and the parts carry as in MakeDate. The zero date when a part leaves the 16-bit range or the
+// date the valid range.
 DateValue ParseDateText(const QString &text);
+// Writes year, month and day of a text day.month.year. With a non-empty third field they are the
+// parts of ParseDateText's date (carried); otherwise 1900 and the month and day as written, not
+// carried or checked. A part outside the 16-bit range ends the routine: the parts written before
+// it keep their new values, the rest their old ones. Returns the empty value.
 AnyValue SplitDateText(const QString &text, qint16 &year, qint16 &month, qint16 &day);
+// Text::ReplaceAll: replaces every occurrence of find, each search starting again from the first
+// character ("aab", "ab" -> "b" gives "b"). Terminates for every input: an empty find returns the
+// text unchanged; where the replacement contains find, or would form it again without end, each
+// occurrence in text is replaced once, in a single left-to-right pass. Throws
+// std::overflow_error for an occurrence beyond character 32,767.
 QString ReplaceAll(const QString &text, const QString &find, const QString &replacement);
 
 } // namespace Sub_mini
