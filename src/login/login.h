@@ -6,12 +6,18 @@
 // runs statements in which "t.." stands for the client's database and "ty.." for the client's
 // year database.
 //
-// Errors are texts for the user (m_error); no member shows any UI. Everything runs on the thread
-// that created the objects. A Database belongs to its Connection and must not outlive it.
+// Errors are texts for the user (m_error); no member shows any UI and no member throws. Everything
+// runs on the thread that created the objects. A Database belongs to its Connection and must not
+// outlive it.
+//
+// The component keeps its own settings in the per-user store, QSettings(QSettings::UserScope,
+// "KvorraLib", "Kvorra"): "driver" names the Qt SQL driver (default "QSQLITE"), and for SQLite
+// "dataFolder" the folder that holds the database files (default kvorraDataFolder()'s fallback).
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -29,13 +35,17 @@ public:
     using QObject::QObject;
 
     // The value of column `column` in the first row that strSql selects; defaultValue when it
-    // selects no row. A null column gives a null QVariant. A failing statement gives defaultValue
-    // and leaves the engine's message in m_error. Never throws.
+    // selects no row. A null column gives a null QVariant. A failing statement (syntax error,
+    // missing table or column) gives defaultValue too, so a caller that must tell a failure from
+    // "no row" checks m_error, which then holds the engine's message; a statement whose result
+    // has no column named `column` is such a failure as well. Never throws. strSql is left as
+    // the caller wrote it.
     virtual QVariant GetSql(QString &strSql, const QString &column,
                             const QVariant &defaultValue) = 0;
-    // Runs strSql; false when it failed, with the engine's message in m_error.
+    // Runs strSql; false when it failed, with the engine's message in m_error. strSql is left as
+    // the caller wrote it.
     virtual bool execute(QString &strSql) = 0;
-    // The text of the last failure.
+    // The failure of the last GetSql or execute; empty when that call succeeded.
     virtual QString m_error() const = 0;
 
 signals:
@@ -81,5 +91,66 @@ public:
 private:
     std::map<QString, Factory> m_factories;
 };
+
+// The login component "KvorraLib.Kvorra". Loginn refuses client numbers and years of 0 or less,
+// reads the component's settings anew for every attempt and opens the databases through the
+// backend that the "driver" setting names. The SQLite backend needs neither user name nor
+// password; no backend ever writes them to a log, a setting or a message.
+class Kvorra : public LoginComponent
+{
+public:
+    bool Loginn(qint32 clientNumber, const QString &userName, const QString &password,
+                std::unique_ptr<Connection> &connection, qint32 year) override;
+    QString m_error() const override { return m_lastError; }
+
+private:
+    QString m_lastError;
+};
+
+// Registers Kvorra under its class identifier "KvorraLib.Kvorra".
+void registerKvorra(ComponentRegistry &registry);
+
+// The folder of the SQLite database files in force: the "dataFolder" setting, or when it is not
+// set the folder "KvorraLib" under QStandardPaths::GenericDataLocation.
+QString kvorraDataFolder();
+
+// ---------------------------------------------------------------------------------------------
+// Resolving the database prefixes
+
+// What stands in a statement's place of each prefix, dots included: for SQLite "client." and
+// "main.", for SQL Server e.g. "[Client1001].." and "[Client1001_2026]..".
+struct PrefixReplacements
+{
+    QString client;     // replaces "t..", the client's database
+    QString clientYear; // replaces "ty..", the client's year database
+};
+
+// strSql with "t.." and "ty.." replaced where they stand as a table prefix: not part of a
+// longer name and followed by a name, outside single-quoted strings, "double-quoted",
+// [bracketed] and `backquoted` identifiers and comments. Either prefix in any case. Everything
+// else passes unchanged.
+QString rewriteDatabasePrefixes(const QString &strSql, const PrefixReplacements &replacements);
+
+// ---------------------------------------------------------------------------------------------
+// SQLite database files and their schema
+
+// "client-<clientNumber>.sqlite": the client's database, holding table Payroll. Empty for a
+// number of 0 or less.
+QString sqliteClientFileName(qint32 clientNumber);
+// "client-<clientNumber>-year-<year>.sqlite": the client's year database, holding tables
+// TransPayroll and TransInvoice. Empty for a number of 0 or less.
+QString sqliteYearFileName(qint32 clientNumber, qint32 year);
+// Whether folder holds the database of any client.
+bool folderHoldsClientDatabase(const QString &folder);
+
+// The statements that create the tables and indexes of a client's database and of a client's
+// year database. Money is an integer count of cents, dates are ISO texts (yyyy-MM-dd).
+QStringList clientSchemaStatements();
+QStringList yearSchemaStatements();
+
+// Creates the SQLite database filePath with schemaStatements. Refuses a file that already
+// exists; leaves no file behind when it fails. False with the reason in error.
+bool createSqliteDatabase(const QString &filePath, const QStringList &schemaStatements,
+                          QString &error);
 
 } // namespace KvorraLib

@@ -1,0 +1,43 @@
+#include "sql_connection.h"
+
+#include "sql_database.h"
+
+#include <atomic>
+
+namespace KvorraLib {
+
+namespace {
+
+QString uniqueConnectionName()
+{
+    static std::atomic<quint64> counter = 0;
+    return QStringLiteral("KvorraLib.Kvorra-%1").arg(++counter);
+}
+
+} // namespace
+
+SqlConnection::SqlConnection(const QString &driver, const PrefixReplacements &prefixes)
+    : m_connectionName(uniqueConnectionName())
+{
+    QSqlDatabase::addDatabase(driver, m_connectionName);
+    m_database = std::make_unique<SqlDatabase>(m_connectionName, prefixes);
+}
+
+SqlConnection::~SqlConnection()
+{
+    m_database.reset();
+    database().close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+Database *SqlConnection::db()
+{
+    return m_database.get();
+}
+
+QSqlDatabase SqlConnection::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+} // namespace KvorraLib

@@ -1,0 +1,33 @@
+// The Connection of every backend built on Qt SQL.
+#pragma once
+
+#include "login.h"
+
+#include <QSqlDatabase>
+
+namespace KvorraLib {
+
+class SqlDatabase;
+
+// Owns a Qt SQL connection registered under a name of its own for the connection's whole life.
+// A backend configures and opens it through database(); destroying the connection drops the
+// database object first and removes the Qt SQL connection only after that, when no query and
+// no copy of it remain.
+class SqlConnection : public Connection
+{
+public:
+    SqlConnection(const QString &driver, const PrefixReplacements &prefixes);
+    ~SqlConnection() override;
+    SqlConnection(const SqlConnection &) = delete;
+    SqlConnection &operator=(const SqlConnection &) = delete;
+
+    Database *db() override;
+    // The Qt SQL connection; a caller drops its copy before the connection is destroyed.
+    QSqlDatabase database() const;
+
+private:
+    QString m_connectionName;
+    std::unique_ptr<SqlDatabase> m_database;
+};
+
+} // namespace KvorraLib

@@ -1,0 +1,90 @@
+#include "sqlite_backend.h"
+
+#include "kvorra_settings.h"
+#include "sql_connection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace KvorraLib {
+
+namespace {
+
+const auto driverName = QStringLiteral("QSQLITE");
+// The schema name the client file is attached under; the year file is SQLite's "main".
+const auto clientSchema = QStringLiteral("client");
+
+// A URI that opens an existing file for reading and writing and never creates one.
+QString existingFileUri(const QString &filePath)
+{
+    return QUrl::fromLocalFile(filePath).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+}
+
+bool openYearAttachingClient(QSqlDatabase database, const QString &yearFile,
+                             const QString &clientFile, QString &error)
+{
+    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    database.setDatabaseName(existingFileUri(yearFile));
+    if (!database.open()) {
+        error = database.lastError().text();
+        return false;
+    }
+    QSqlQuery attach(database);
+    attach.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(clientSchema));
+    attach.addBindValue(existingFileUri(clientFile));
+    if (!attach.exec()) {
+        error = attach.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<SqliteBackend> SqliteBackend::create(const KvorraSettings &settings, QString &error)
+{
+    if (!QSqlDatabase::isDriverAvailable(driverName)) {
+        error = QStringLiteral("Databasedriveren «%1» i innstillingen %2 er ikke installert.")
+                    .arg(driverName, KvorraSettings::describeKey(KvorraSettings::driverKey));
+        return nullptr;
+    }
+    const QString folder = settings.dataFolder();
+    if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir()) {
+        error = QStringLiteral("Datamappen «%1» i innstillingen %2 finnes ikke eller er ikke en "
+                               "fullstendig sti.")
+                    .arg(folder, KvorraSettings::describeKey(KvorraSettings::dataFolderKey));
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteBackend>(new SqliteBackend(folder));
+}
+
+std::unique_ptr<Connection> SqliteBackend::open(const LoginRequest &request, QString &error)
+{
+    const QDir folder(m_dataFolder);
+    const QString clientFile = folder.filePath(sqliteClientFileName(request.clientNumber));
+    const QString yearFile =
+        folder.filePath(sqliteYearFileName(request.clientNumber, request.year));
+    const QString whose =
+        QStringLiteral("klient %1, år %2").arg(request.clientNumber).arg(request.year);
+    for (const QString &file : {clientFile, yearFile}) {
+        if (!QFileInfo::exists(file)) {
+            error = QStringLiteral("Finner ikke databasen for %1: filen «%2» finnes ikke.")
+                        .arg(whose, QDir::toNativeSeparators(file));
+            return nullptr;
+        }
+    }
+
+    auto connection = std::make_unique<SqlConnection>(
+        driverName, PrefixReplacements{clientSchema + u'.', QStringLiteral("main.")});
+    QString openError;
+    if (!openYearAttachingClient(connection->database(), yearFile, clientFile, openError)) {
+        error = QStringLiteral("Kan ikke åpne databasen for %1: %2").arg(whose, openError);
+        return nullptr;
+    }
+    return connection;
+}
+
+} // namespace KvorraLib

@@ -1,0 +1,25 @@
+// Client databases as SQLite files in one folder.
+#pragma once
+
+#include "backend.h"
+
+namespace KvorraLib {
+
+// Opens the client's year file and attaches the client's file; "ty.." resolves to the year
+// file and "t.." to the client file. A missing file is never created.
+class SqliteBackend : public Backend
+{
+public:
+    // nullptr with the reason in error when the driver is not installed or the "dataFolder"
+    // setting names no existing folder by its absolute path.
+    static std::unique_ptr<SqliteBackend> create(const KvorraSettings &settings, QString &error);
+
+    std::unique_ptr<Connection> open(const LoginRequest &request, QString &error) override;
+
+private:
+    explicit SqliteBackend(const QString &dataFolder) : m_dataFolder(dataFolder) {}
+
+    QString m_dataFolder;
+};
+
+} // namespace KvorraLib

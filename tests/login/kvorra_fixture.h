@@ -1,0 +1,92 @@
+// A data folder of real SQLite files with the component's settings pointed at it, kept away from
+// the user's own settings store.
+#pragma once
+
+#include "login.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class KvorraFixture
+{
+public:
+    // Call before anything reads a setting: the settings store's location is fixed at first use.
+    static void isolateSettingsStore(const QTemporaryDir &settingsFolder)
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    }
+
+    KvorraFixture()
+    {
+        clearSettings();
+        setSetting("dataFolder", m_dataFolder.path());
+    }
+    ~KvorraFixture() { clearSettings(); }
+
+    QString folder() const { return m_dataFolder.path(); }
+    QStringList files() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
+
+    static void setSetting(const QString &key, const QVariant &value)
+    {
+        settings().setValue(key, value);
+    }
+
+    void createClient(qint32 clientNumber, const QStringList &statements = {}) const
+    {
+        create(KvorraLib::sqliteClientFileName(clientNumber), KvorraLib::clientSchemaStatements(),
+               statements);
+    }
+    void createYear(qint32 clientNumber, qint32 year, const QStringList &statements = {}) const
+    {
+        create(KvorraLib::sqliteYearFileName(clientNumber, year), KvorraLib::yearSchemaStatements(),
+               statements);
+    }
+
+    // A connection through a component made by the registry, as the dialog makes it.
+    static std::unique_ptr<KvorraLib::Connection> login(qint32 clientNumber, qint32 year)
+    {
+        KvorraLib::ComponentRegistry registry;
+        KvorraLib::registerKvorra(registry);
+        const auto component = registry.create(QStringLiteral("KvorraLib.Kvorra"));
+        std::unique_ptr<KvorraLib::Connection> connection;
+        if (!component->Loginn(clientNumber, {}, {}, connection, year))
+            qWarning("Login refused: %s", qPrintable(component->m_error()));
+        return connection;
+    }
+
+private:
+    static QSettings settings()
+    {
+        return QSettings(QSettings::UserScope, QStringLiteral("KvorraLib"),
+                         QStringLiteral("Kvorra"));
+    }
+    static void clearSettings() { settings().clear(); }
+
+    void create(const QString &fileName, const QStringList &schema,
+                const QStringList &statements) const
+    {
+        const QString path = QDir(folder()).filePath(fileName);
+        QString error;
+        QVERIFY2(KvorraLib::createSqliteDatabase(path, schema, error), qPrintable(error));
+        const QString name = QStringLiteral("fixture");
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            database.setDatabaseName(path);
+            QVERIFY2(database.open(), qPrintable(database.lastError().text()));
+            for (const QString &statement : statements) {
+                QSqlQuery query(database);
+                QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QTemporaryDir m_dataFolder;
+};
