@@ -10,11 +10,15 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,6 +138,48 @@ private:
     QLabel *m_label;
 };
 
+// Runs statements straight on one SQLite file, beside the dialog's own connection.
+class SqliteFile
+{
+public:
+    explicit SqliteFile(const QString &path)
+        : m_name(QStringLiteral("fixture-%1").arg(quintptr(this)))
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        database.setDatabaseName(path);
+        if (!database.open())
+            QTest::qFail(qPrintable(database.lastError().text()), __FILE__, __LINE__);
+    }
+    ~SqliteFile()
+    {
+        QSqlDatabase::database(m_name).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    void run(const QString &statement) const
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name));
+        if (!query.exec(statement))
+            QTest::qFail(qPrintable(statement + ": " + query.lastError().text()), __FILE__,
+                         __LINE__);
+    }
+    // The rows of a two-column query as "first:second", in the query's order.
+    QStringList pairs(const QString &statement) const
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name));
+        if (!query.exec(statement))
+            QTest::qFail(qPrintable(statement + ": " + query.lastError().text()), __FILE__,
+                         __LINE__);
+        QStringList rows;
+        while (query.next())
+            rows.append(query.value(0).toString() + u':' + query.value(1).toString());
+        return rows;
+    }
+
+private:
+    QString m_name;
+};
+
 inline const QString KvorraClassId = QStringLiteral("KvorraLib.Kvorra");
 inline const QString ApplicationTitle = QStringLiteral("TivrakTransferGridCol");
 
@@ -166,6 +212,23 @@ public:
         m_dialog.reset();
         KvorraLib::ComponentRegistry::instance().registerClass(
             KvorraClassId, [] { return std::unique_ptr<KvorraLib::LoginComponent>(); });
+    }
+
+    // Creates a client's database and its year database through the component's schema, then
+    // fills them with the given statements.
+    void createClient(qint32 clientNumber, qint32 year, const QStringList &clientRows,
+                      const QStringList &yearRows) const
+    {
+        create(clientFile(clientNumber), KvorraLib::clientSchemaStatements(), clientRows);
+        create(yearFile(clientNumber, year), KvorraLib::yearSchemaStatements(), yearRows);
+    }
+    QString clientFile(qint32 clientNumber) const
+    {
+        return QDir(dataFolder()).filePath(KvorraLib::sqliteClientFileName(clientNumber));
+    }
+    QString yearFile(qint32 clientNumber, qint32 year) const
+    {
+        return QDir(dataFolder()).filePath(KvorraLib::sqliteYearFileName(clientNumber, year));
     }
 
     QString settingsFolder() const { return m_root.filePath(QStringLiteral("settings")); }
@@ -237,6 +300,16 @@ public:
     ComponentTrace trace;
 
 private:
+    static void create(const QString &path, const QStringList &schema, const QStringList &rows)
+    {
+        QString error;
+        if (!KvorraLib::createSqliteDatabase(path, schema, error))
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        const SqliteFile file(path);
+        for (const QString &row : rows)
+            file.run(row);
+    }
+
     QTemporaryDir m_root;
     KvorraLib::ComponentRegistry m_realComponents;
     std::unique_ptr<frmTransfer> m_dialog;
