@@ -222,6 +222,36 @@ public:
         create(clientFile(clientNumber), KvorraLib::clientSchemaStatements(), clientRows);
         create(yearFile(clientNumber, year), KvorraLib::yearSchemaStatements(), yearRows);
     }
+    // Client 1001 and client 2002, both with year 2026: settings below 100, from 101 to 500
+    // (one of them without a payroll type) and above 500, and transactions on some of them.
+    // Client 2002 knows 150 and 600 under other payroll types, and no 200.
+    void createSampleClients() const
+    {
+        createClient(
+            1001, 2026,
+            {"INSERT INTO Payroll (id, SalaryType, ActivitiesRef) VALUES"
+             " (50, '050', NULL), (101, '101', NULL), (150, '120', NULL), (200, '130', NULL),"
+             " (450, NULL, NULL), (500, '500', NULL), (501, '510', 7), (600, '610', 12),"
+             " (1501, '151', 3)"},
+            {"INSERT INTO TransPayroll (id, GridColRef, EmployeeNo, TransDate, AmountCents) VALUES"
+             " (1, 150, 11, '2026-01-31', 2500000), (2, 150, 12, '2026-01-31', 3100000),"
+             " (3, 200, 11, '2026-02-28', 2500000), (4, 600, 13, '2026-02-28', 120000),"
+             " (5, 150, 13, '2026-03-31', 99000), (6, 50, 11, '2026-03-31', 5000)",
+             "INSERT INTO TransInvoice"
+             " (id, GridColRef, EmployeeNo, InvoiceNo, TransDate, AmountCents) VALUES"
+             " (1, 150, 11, 9001, '2026-01-31', 40000), (2, 600, 12, 9002, '2026-02-28', 15000),"
+             " (3, 150, 13, 9003, '2026-03-31', 22000), (4, 200, 11, 9004, '2026-03-31', 8000)"});
+        createClient(
+            2002, 2026,
+            {"INSERT INTO Payroll (id, SalaryType, ActivitiesRef) VALUES"
+             " (150, '900', NULL), (600, '960', 44)"},
+            {"INSERT INTO TransPayroll (id, GridColRef, EmployeeNo, TransDate, AmountCents) VALUES"
+             " (1, 150, 21, '2026-01-31', 1000000), (2, 600, 22, '2026-01-31', 2000000)",
+             "INSERT INTO TransInvoice"
+             " (id, GridColRef, EmployeeNo, InvoiceNo, TransDate, AmountCents) VALUES"
+             " (1, 150, 21, 7001, '2026-01-31', 5000)"});
+    }
+
     QString clientFile(qint32 clientNumber) const
     {
         return QDir(dataFolder()).filePath(KvorraLib::sqliteClientFileName(clientNumber));
@@ -285,6 +315,13 @@ public:
         QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(target, Qt::Key_Delete);
         QTest::keyClicks(target, text);
+    }
+    // Replaces a box's text in one change, as a paste does.
+    void paste(const char *name, const QString &text)
+    {
+        QLineEdit *target = box(name);
+        target->selectAll();
+        target->insert(text);
     }
     void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
 
