@@ -6,13 +6,14 @@
 // runs statements in which "t.." stands for the client's database and "ty.." for the client's
 // year database.
 //
-// Errors are texts for the user (m_error); no member shows any UI and no member throws. Everything
-// runs on the thread that created the objects. A Database belongs to its Connection and must not
-// outlive it.
+// Errors are texts for the user (m_error); no member shows any UI, and only the registry's create
+// throws. Everything runs on the thread that created the objects. A Database belongs to its
+// Connection and must not outlive it.
 //
 // The component keeps its own settings in the per-user store, QSettings(QSettings::UserScope,
 // "KvorraLib", "Kvorra"): "driver" names the Qt SQL driver (default "QSQLITE"), and for SQLite
-// "dataFolder" the folder that holds the database files (default kvorraDataFolder()'s fallback).
+// "dataFolder" the absolute path of the folder that holds the database files (see
+// kvorraDataFolder()). A missing file is never created by a login.
 #pragma once
 
 #include <QObject>

@@ -26,7 +26,8 @@ QString existingFileUri(const QString &filePath)
 bool openYearAttachingClient(QSqlDatabase database, const QString &yearFile,
                              const QString &clientFile, QString &error)
 {
-    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    // The busy timeout lets a login wait out another program's short write instead of failing.
+    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     database.setDatabaseName(existingFileUri(yearFile));
     if (!database.open()) {
         error = database.lastError().text();

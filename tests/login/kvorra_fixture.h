@@ -33,6 +33,13 @@ public:
     QString folder() const { return m_dataFolder.path(); }
     QStringList files() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
 
+    // The component's settings as stored.
+    static QByteArray settingsText()
+    {
+        QFile file(settings().fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     static void setSetting(const QString &key, const QVariant &value)
     {
         settings().setValue(key, value);

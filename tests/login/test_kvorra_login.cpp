@@ -7,6 +7,8 @@ using KvorraLib::Connection;
 
 namespace {
 
+const QString secret = QStringLiteral("hemmelig-passord");
+
 const QStringList clientRows = {
     QStringLiteral("INSERT INTO Payroll VALUES (501, '110', 3, 'Timelønn')"),
 };
@@ -45,6 +47,20 @@ private slots:
         m_fixture = std::make_unique<KvorraFixture>();
     }
     void cleanup() { m_fixture.reset(); }
+
+    // The SQLite files need no credentials, so any given are ignored.
+    void loginIgnoresCredentials()
+    {
+        m_fixture->createClient(1001);
+        m_fixture->createYear(1001, 2026);
+        KvorraLib::Kvorra component;
+        std::unique_ptr<Connection> connection;
+        QVERIFY(component.Loginn(1001, QStringLiteral("ola"), secret, connection, 2026));
+        QVERIFY(connection);
+        const QByteArray settings = m_fixture->settingsText();
+        QVERIFY(settings.contains("dataFolder"));
+        QVERIFY(!settings.contains(secret.toUtf8()));
+    }
 
     // The two numbers choose the files: each year of a client sees its own transactions and the
     // client's settings.
@@ -110,10 +126,11 @@ private slots:
 
         KvorraLib::Kvorra component;
         std::unique_ptr<Connection> connection;
-        QVERIFY(!component.Loginn(clientNumber, {}, {}, connection, year));
+        QVERIFY(!component.Loginn(clientNumber, QStringLiteral("ola"), secret, connection, year));
         QVERIFY(!connection);
         for (const QString &part : messageParts)
             QVERIFY2(component.m_error().contains(part), qPrintable(component.m_error()));
+        QVERIFY(!component.m_error().contains(secret));
         QCOMPARE(m_fixture->files(), filesBefore);
         QVERIFY(QSqlDatabase::connectionNames().isEmpty());
     }

@@ -1,0 +1,213 @@
+#include "kvorra_fixture.h"
+
+#include <QProcess>
+#include <QSqlRecord>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs the sample data program with its settings store and data location in `home`.
+Run runSampleData(const QStringList &arguments, const QString &home)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(SAMPLE_DATA_PROGRAM), arguments);
+    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAll())};
+}
+
+// Every row of every table of the client's and the year's file, as text.
+QStringList dumpRows(const QString &folder, qint32 clientNumber, qint32 year)
+{
+    const QString connectionName = QStringLiteral("dump");
+    QStringList rows;
+    {
+        QSqlDatabase database =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        database.setDatabaseName(
+            QDir(folder).filePath(KvorraLib::sqliteYearFileName(clientNumber, year)));
+        database.open();
+        QSqlQuery attach(database);
+        attach.exec(QStringLiteral("ATTACH DATABASE '%1' AS client")
+                        .arg(QDir(folder).filePath(KvorraLib::sqliteClientFileName(clientNumber))));
+        for (const char *table : {"client.Payroll", "TransPayroll", "TransInvoice"}) {
+            QSqlQuery query(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table), database);
+            while (query.next()) {
+                QStringList values{QString::fromLatin1(table)};
+                for (int column = 0; column < query.record().count(); ++column)
+                    values << query.value(column).toString();
+                rows << values.join(u'|');
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return rows;
+}
+
+QStringList sampleArguments(const QString &folder, const QString &seed)
+{
+    return {"--client",  "1001", "--year", "2024", "--payroll", "400",
+            "--invoice", "150",  "--seed", seed,   "--folder",  folder};
+}
+
+} // namespace
+
+class TestSampleData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settingsFolder.isValid());
+        KvorraFixture::isolateSettingsStore(m_settingsFolder);
+    }
+
+    void init()
+    {
+        QLocale::setDefault(QLocale::c());
+        m_fixture = std::make_unique<KvorraFixture>();
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void sameSeedGivesSameRows()
+    {
+        QTemporaryDir first, second, third;
+        QCOMPARE(runSampleData(sampleArguments(first.path(), "42"), m_home.path()).exitCode, 0);
+        QCOMPARE(runSampleData(sampleArguments(second.path(), "42"), m_home.path()).exitCode, 0);
+        QCOMPARE(runSampleData(sampleArguments(third.path(), "43"), m_home.path()).exitCode, 0);
+
+        const QStringList rows = dumpRows(first.path(), 1001, 2024);
+        QCOMPARE(rows.size(), 30 + 400 + 150);
+        QCOMPARE(dumpRows(second.path(), 1001, 2024), rows);
+        QVERIFY(dumpRows(third.path(), 1001, 2024) != rows);
+    }
+
+    // Settings in all three id ranges, hour types above 500 only, and transactions that refer to
+    // existing settings of every range on dates of the year, reached through the component.
+    void sampleIsSpreadAndReachableByLogin()
+    {
+        const Run run = runSampleData(sampleArguments(m_fixture->folder(), "7"), m_home.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.output.contains("client-1001-year-2024.sqlite"), qPrintable(run.output));
+        const auto connection = KvorraFixture::login(1001, 2024);
+        QVERIFY(connection);
+
+        const auto value = [&](const QString &statement) {
+            QString strSql = statement;
+            return connection->db()->GetSql(strSql, QStringLiteral("it"), QString()).toInt();
+        };
+        for (const QString &range : QStringList{"id < 100", "id BETWEEN 101 AND 500", "id > 500"}) {
+            QVERIFY2(value("SELECT COUNT(*) AS it FROM t..Payroll WHERE " + range) > 0,
+                     qPrintable(range));
+            for (const QString table : {"ty..TransPayroll", "ty..TransInvoice"}) {
+                QVERIFY2(value("SELECT COUNT(*) AS it FROM " + table +
+                               " t JOIN t..Payroll p ON"
+                               " p.id = t.GridColRef WHERE p." +
+                               range) > 0,
+                         qPrintable(table + " " + range));
+            }
+        }
+        QCOMPARE(value("SELECT COUNT(*) AS it FROM t..Payroll WHERE id = 100"), 0);
+        QCOMPARE(value("SELECT COUNT(*) AS it FROM t..Payroll WHERE (id > 500) <>"
+                       " (ActivitiesRef IS NOT NULL)"),
+                 0);
+        for (const QString table : {"ty..TransPayroll", "ty..TransInvoice"}) {
+            QCOMPARE(value("SELECT COUNT(*) AS it FROM " + table +
+                           " WHERE GridColRef NOT IN (SELECT id FROM t..Payroll)"),
+                     0);
+            QCOMPARE(value("SELECT COUNT(*) AS it FROM " + table +
+                           " WHERE TransDate NOT BETWEEN '2024-01-01' AND '2024-12-31'"
+                           " OR date(TransDate) IS NOT TransDate"),
+                     0);
+        }
+        QCOMPARE(value("SELECT COUNT(*) AS it FROM ty..TransPayroll"), 400);
+        QCOMPARE(value("SELECT COUNT(*) AS it FROM ty..TransInvoice"), 150);
+    }
+
+    // An existing client or year file is never overwritten, and a refused run adds no file.
+    void refusesExistingFiles()
+    {
+        const QString folder = m_fixture->folder();
+        QCOMPARE(runSampleData(sampleArguments(folder, "1"), m_home.path()).exitCode, 0);
+        const QStringList rows = dumpRows(folder, 1001, 2024);
+
+        QVERIFY(runSampleData(sampleArguments(folder, "2"), m_home.path()).exitCode != 0);
+        QCOMPARE(dumpRows(folder, 1001, 2024), rows);
+
+        QVERIFY(QFile::remove(QDir(folder).filePath(KvorraLib::sqliteClientFileName(1001))));
+        const QStringList files = m_fixture->files();
+        QVERIFY(runSampleData(sampleArguments(folder, "2"), m_home.path()).exitCode != 0);
+        QCOMPARE(m_fixture->files(), files);
+    }
+
+    void onlyIfEmpty()
+    {
+        QTemporaryDir folder;
+        const QStringList arguments = {"--client", "7",           "--year",         "2025",
+                                       "--folder", folder.path(), "--only-if-empty"};
+        QCOMPARE(runSampleData(arguments, m_home.path()).exitCode, 0);
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files, QStringList({"client-7-year-2025.sqlite", "client-7.sqlite"}));
+
+        QStringList another = arguments;
+        another[1] = QStringLiteral("8");
+        const Run run = runSampleData(another, m_home.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.output.contains("nothing created"), qPrintable(run.output));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), files);
+    }
+
+    // Without --folder the files go to the data folder the component's settings name.
+    void defaultsToTheComponentsDataFolder()
+    {
+        QTemporaryDir home, dataFolder;
+        QSettings settings(home.path() + QStringLiteral("/config/KvorraLib/Kvorra.conf"),
+                           QSettings::IniFormat);
+        settings.setValue("dataFolder", dataFolder.path());
+        settings.sync();
+
+        QCOMPARE(runSampleData({"--client", "5", "--year", "2026"}, home.path()).exitCode, 0);
+        QCOMPARE(QDir(dataFolder.path()).entryList(QDir::Files, QDir::Name),
+                 QStringList({"client-5-year-2026.sqlite", "client-5.sqlite"}));
+    }
+
+    void refusesBadArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no client") << QStringList{"--year", "2026"};
+        QTest::newRow("no year") << QStringList{"--client", "1001"};
+        QTest::newRow("client 0") << QStringList{"--client", "0", "--year", "2026"};
+        QTest::newRow("year 10000") << QStringList{"--client", "1", "--year", "10000"};
+        QTest::newRow("negative count")
+            << QStringList{"--client", "1", "--year", "2026", "--payroll", "-1"};
+        QTest::newRow("seed not a number")
+            << QStringList{"--client", "1", "--year", "2026", "--seed", "x"};
+    }
+
+    void refusesBadArguments()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run =
+            runSampleData(arguments + QStringList{"--folder", m_fixture->folder()}, m_home.path());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(m_fixture->files().isEmpty());
+    }
+
+private:
+    QTemporaryDir m_settingsFolder;
+    QTemporaryDir m_home;
+    std::unique_ptr<KvorraFixture> m_fixture;
+};
+
+QTEST_GUILESS_MAIN(TestSampleData)
+#include "test_sample_data.moc"
