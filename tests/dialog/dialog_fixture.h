@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -87,6 +88,8 @@ struct ComponentTrace
 {
     QList<LoginCall> logins;
     QStringList statements;
+    // The database object of every accepted login; null once its connection is released.
+    QList<QPointer<KvorraLib::Database>> databases;
 };
 
 // The real login component, passing through every call and recording it.
@@ -105,6 +108,7 @@ public:
         const bool accepted = m_real->Loginn(clientNumber, userName, password, connection, year);
         if (accepted && connection) {
             KvorraLib::Database *database = connection->db();
+            m_trace.databases.append(database);
             ComponentTrace *trace = &m_trace;
             QObject::connect(
                 database, &KvorraLib::Database::statementReceived, database,

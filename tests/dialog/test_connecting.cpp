@@ -146,7 +146,9 @@ private slots:
         QVERIFY(!m_fixture->label("lblTransferStatus")->text().isEmpty());
         const int statementsBefore = m_fixture->trace.statements.size();
 
+        QVERIFY(!m_fixture->trace.databases.last().isNull());
         m_fixture->click("cmdConnect");
+        QVERIFY(m_fixture->trace.databases.last().isNull());
         verifyConnected(false);
         QCOMPARE(m_fixture->label("lblDBstatus")->text(), QString());
         QCOMPARE(statusColour(), Black);
@@ -161,6 +163,17 @@ private slots:
         m_fixture->click("cmdConnect");
         verifyConnected(true);
         QCOMPARE(m_fixture->trace.logins.size(), 2);
+    }
+
+    void closingReleasesTheConnection()
+    {
+        m_fixture->createClient(1001, 2026, Settings150And600, {});
+        m_fixture->openDialog();
+        m_fixture->connectTo(1001, 2026);
+        QCOMPARE(m_fixture->trace.databases.size(), 1);
+        QVERIFY(!m_fixture->trace.databases.first().isNull());
+        QVERIFY(m_fixture->dialog().close());
+        QVERIFY(m_fixture->trace.databases.first().isNull());
     }
 
     // The status is painted cleared before the login and painted again as soon as it succeeds.
