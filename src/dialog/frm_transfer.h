@@ -57,6 +57,7 @@ private:
 
     // Connecting
     void onConnectClicked();
+    void Connected();
     void Disconnect();
     bool Login();
     void SetDatabaseStatus(const QString &text, const QColor &colour);
@@ -70,6 +71,9 @@ private:
 
     // Transfer
     void onTransferClicked();
+    bool TransferIdsAccepted();
+    bool MoveTransactions();
+    bool DeleteSourceSetting();
     bool RunTransferStep(const QString &statement, const QString &doneLine);
     std::optional<QString> ExecuteStatement(QString strSql);
     void FailTransfer(const QString &failureText);

@@ -30,6 +30,14 @@ void frmTransfer::onConnectClicked()
         return;
     }
 
+    Connected();
+}
+
+// Shows the new connection and opens the id boxes; then describes both ids again, so that
+// descriptions and flags come from the database the statements will change, never from a
+// connection that has since been dropped.
+void frmTransfer::Connected()
+{
     cmdConnect->setText(QStringLiteral("Koble fra"));
     txtClientNumber->setEnabled(false);
     txtYear->setEnabled(false);
@@ -40,8 +48,6 @@ void frmTransfer::onConnectClicked()
     repaint();
     m_connected = true;
 
-    // Descriptions and flags must come from the database the statements will change, never
-    // from a connection that has since been dropped.
     onGridFromChanged(txtGrid_FROM->text());
     onGridToChanged(txtGRID_to->text());
 }

@@ -26,55 +26,67 @@ QString Number(qint32 value)
 void frmTransfer::onTransferClicked()
 {
     lblTransferStatus->setText(QString());
-    if (m_fromId == 0 || m_toId == 0)
+    if (!TransferIdsAccepted())
         return;
+    // Without both settings described the move is skipped without a word.
+    if (m_fromValid && m_toValid && !MoveTransactions())
+        return;
+    if (chkDelete->isChecked() && !DeleteSourceSetting())
+        return;
+    AppendStatus(QStringLiteral("Oppdatering fullført, sjekk at dataene er riktige. "
+                                "Lønnsinnstilling må slettes manuelt."));
+    repaint();
+}
+
+// The checks before anything is sent; each refusal but a missing id tells the user why.
+bool frmTransfer::TransferIdsAccepted()
+{
+    if (m_fromId == 0 || m_toId == 0)
+        return false;
     if (m_fromId == m_toId) {
         Ask(QStringLiteral("Rema 1, Rema 2, Rema 3... Fortsett til 1000 og klikk ok."),
             QStringLiteral("Samme ID?"), MessageBoxes::Icon::Question, MessageBoxes::Buttons::Ok);
-        return;
+        return false;
     }
     if (m_fromId < SmallestTransferableId || m_toId < SmallestTransferableId) {
         Ask(QStringLiteral(
                 "Kan ikke overføre fra eller til lønnsinnstilling med id lavere enn 100."),
             QStringLiteral("Lønnsinnstilling id"), MessageBoxes::Icon::Information,
             MessageBoxes::Buttons::OkCancel);
-        return;
+        return false;
     }
     // Ids and flags may be left from a connection since dropped: nothing runs without one.
     if (!CurrentDatabase()) {
         FailTransfer(NotConnectedText);
-        return;
+        return false;
     }
+    return true;
+}
 
-    if (m_fromValid && m_toValid) {
-        if (Ask(QStringLiteral("Er du HELT sikker? 100%?"), QStringLiteral("Vet du hva du gjør?"),
-                MessageBoxes::Icon::Question,
-                MessageBoxes::Buttons::YesNo) != MessageBoxes::Answer::Yes)
-            return;
-        lblTransferStatus->setText(QStringLiteral("Starter overføring FRA gridcol ") +
-                                   Number(m_fromId) + QStringLiteral(" TIL ") + Number(m_toId));
-        const QString move = QStringLiteral(" SET GridColRef=") + Number(m_toId) +
-                             QStringLiteral(" WHERE GridColRef=") + Number(m_fromId);
-        if (!RunTransferStep(QStringLiteral("UPDATE ty..TransPayroll") + move,
-                             QStringLiteral("- Lønnstranser er oppdatert")))
-            return;
-        if (!RunTransferStep(QStringLiteral("UPDATE ty..TransInvoice") + move,
-                             QStringLiteral("- Fakturatranser er oppdatert")))
-            return;
-    }
+// Moves the payroll and then the invoice transactions once the user confirms; false when the
+// user declines or a statement fails.
+bool frmTransfer::MoveTransactions()
+{
+    if (Ask(QStringLiteral("Er du HELT sikker? 100%?"), QStringLiteral("Vet du hva du gjør?"),
+            MessageBoxes::Icon::Question,
+            MessageBoxes::Buttons::YesNo) != MessageBoxes::Answer::Yes)
+        return false;
+    lblTransferStatus->setText(QStringLiteral("Starter overføring FRA gridcol ") +
+                               Number(m_fromId) + QStringLiteral(" TIL ") + Number(m_toId));
+    const QString move = QStringLiteral(" SET GridColRef=") + Number(m_toId) +
+                         QStringLiteral(" WHERE GridColRef=") + Number(m_fromId);
+    return RunTransferStep(QStringLiteral("UPDATE ty..TransPayroll") + move,
+                           QStringLiteral("- Lønnstranser er oppdatert")) &&
+           RunTransferStep(QStringLiteral("UPDATE ty..TransInvoice") + move,
+                           QStringLiteral("- Fakturatranser er oppdatert"));
+}
 
-    if (chkDelete->isChecked()) {
-        AppendStatus(QStringLiteral("Sletter lønnsinnstilling/gridcol ") + Number(m_fromId));
-        if (!RunTransferStep(QStringLiteral("DELETE FROM t..Payroll WHERE ID = ") +
-                                 Number(m_fromId),
-                             QStringLiteral("- Lønnsinnstilling ") + Number(m_fromId) +
-                                 QStringLiteral(" slettet")))
-            return;
-    }
-
-    AppendStatus(QStringLiteral("Oppdatering fullført, sjekk at dataene er riktige. "
-                                "Lønnsinnstilling må slettes manuelt."));
-    repaint();
+bool frmTransfer::DeleteSourceSetting()
+{
+    AppendStatus(QStringLiteral("Sletter lønnsinnstilling/gridcol ") + Number(m_fromId));
+    return RunTransferStep(QStringLiteral("DELETE FROM t..Payroll WHERE ID = ") + Number(m_fromId),
+                           QStringLiteral("- Lønnsinnstilling ") + Number(m_fromId) +
+                               QStringLiteral(" slettet"));
 }
 
 // Runs one statement and logs doneLine; on failure takes the failure path and gives false.
