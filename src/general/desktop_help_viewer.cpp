@@ -41,7 +41,7 @@ void DesktopHelpViewer::showHelp(const QString &path, quint32 command, quint32 d
     if (!isHelpDocument(file, type))
         return;
     QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
-    if (command == HELP_CONTEXT && isHtml(type))
+    if (command == HelpContext && isHtml(type))
         url.setFragment(QString::number(data));
     QDesktopServices::openUrl(url);
 }

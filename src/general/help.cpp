@@ -31,9 +31,9 @@ void ShowHelp(const QString &helpFileName, qint32 contextNumber)
 {
     const QString path = QDir::toNativeSeparators(QDir::currentPath()) + u'\\' + helpFileName;
     if (contextNumber == 0)
-        currentViewer().showHelp(path, HelpViewer::HELP_CONTENTS, 0);
+        currentViewer().showHelp(path, HelpViewer::HelpContents, 0);
     else
-        currentViewer().showHelp(path, HelpViewer::HELP_CONTEXT, quint32(contextNumber));
+        currentViewer().showHelp(path, HelpViewer::HelpContext, quint32(contextNumber));
 }
 
 void ShowContextHelp(QObject *helpSource, QObject *helpTarget)

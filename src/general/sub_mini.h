@@ -203,8 +203,8 @@ class HelpViewer
 {
 public:
     // Commands: open the file at the topic named by data, or at its contents (data 0).
-    static constexpr quint32 HELP_CONTEXT = 1;
-    static constexpr quint32 HELP_CONTENTS = 3;
+    static constexpr quint32 HelpContext = 1;
+    static constexpr quint32 HelpContents = 3;
 
     virtual ~HelpViewer() = default;
     virtual void showHelp(const QString &path, quint32 command, quint32 data) = 0;
@@ -237,7 +237,7 @@ void CentreForm(QWidget *form);
 // 0 or less; passes every failure over.
 void ShowContextHelp(QObject *helpSource, QObject *helpTarget);
 // Hands the current directory (native separators), "\" and the file name to the help display:
-// HELP_CONTENTS for context 0, otherwise HELP_CONTEXT with the context number as data.
+// HelpContents for context 0, otherwise HelpContext with the context number as data.
 void ShowHelp(const QString &helpFileName, qint32 contextNumber);
 // The text after the last backslash when filePartWanted is non-zero, else the text before it;
 // empty when there is no backslash. Throws std::overflow_error beyond 32,767 characters.

@@ -92,8 +92,8 @@ private slots:
         QTest::addColumn<int>("context");
         QTest::addColumn<uint>("command");
         QTest::addColumn<uint>("data");
-        QTest::newRow("contents") << 0 << uint(HelpViewer::HELP_CONTENTS) << 0u;
-        QTest::newRow("topic 42") << 42 << uint(HelpViewer::HELP_CONTEXT) << 42u;
+        QTest::newRow("contents") << 0 << uint(HelpViewer::HelpContents) << 0u;
+        QTest::newRow("topic 42") << 42 << uint(HelpViewer::HelpContext) << 42u;
     }
     void showHelp()
     {
@@ -134,7 +134,7 @@ private slots:
         ShowContextHelp(&source, &target);
         QCOMPARE(m_viewer.requests.size(), opens ? 1 : 0);
         if (opens) {
-            QCOMPARE(m_viewer.requests.first().command, HelpViewer::HELP_CONTEXT);
+            QCOMPARE(m_viewer.requests.first().command, HelpViewer::HelpContext);
             QCOMPARE(m_viewer.requests.first().data, helpContextId.toUInt());
             QVERIFY(m_viewer.requests.first().path.endsWith("\\pay.hlp"));
         }
@@ -147,7 +147,7 @@ private slots:
         target.setProperty("HelpContextID", 12);
         ShowContextHelp(&source, &target);
         const QString path = QDir::toNativeSeparators(m_folder.path()) + "\\lonn.hlp";
-        QCOMPARE(m_viewer.requests, (QList<HelpRequest>{{path, HelpViewer::HELP_CONTEXT, 12u}}));
+        QCOMPARE(m_viewer.requests, (QList<HelpRequest>{{path, HelpViewer::HelpContext, 12u}}));
     }
 
     void showContextHelpWithNoObjects()
