@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -160,7 +161,9 @@ public:
         withClerk([&](QSqlDatabase &database) { runAll(database, statements); });
     }
     // The rows of a two-column query as "first:second", in the query's order.
-    QStringList pairs(const QString &statement) const
+    QStringList pairs(const QString &statement) const { return rows(statement, u':'); }
+    // The rows of a query, each as its columns' texts joined by separator; null as empty text.
+    QStringList rows(const QString &statement, QChar separator = u'|') const
     {
         QStringList rows;
         withClerk([&](QSqlDatabase &database) {
@@ -168,8 +171,12 @@ public:
             if (!query.exec(statement))
                 QTest::qFail(qPrintable(statement + ": " + query.lastError().text()), __FILE__,
                              __LINE__);
-            while (query.next())
-                rows.append(query.value(0).toString() + u':' + query.value(1).toString());
+            while (query.next()) {
+                QStringList values;
+                for (int column = 0; column < query.record().count(); ++column)
+                    values << (query.isNull(column) ? QString() : query.value(column).toString());
+                rows.append(values.join(separator));
+            }
         });
         return rows;
     }
