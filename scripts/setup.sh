@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite
     libqt6sql6-psql postgresql postgresql-client
     libqt6sql6-odbc unixodbc odbc-postgresql
-    xvfb xauth
+    xvfb xauth fonts-dejavu-core
 )
 
 missing=()

@@ -1,4 +1,4 @@
-#include "sub_mini.h"
+#include "locale_number.h"
 
 #include <QLocale>
 
@@ -82,7 +82,7 @@ FixedNumber convertToNumber(const AnyValue &value)
     case AnyValue::Kind::Number:
         return value.numberAsFixed();
     case AnyValue::Kind::Text:
-        return FixedNumber::fromText(plainDecimalText(value.text()));
+        return ParseLocaleNumber(value.text());
     case AnyValue::Kind::Boolean:
         return FixedNumber::fromScaled(value.truth() ? -FixedNumber::Scale : 0);
     case AnyValue::Kind::Date:
@@ -97,6 +97,11 @@ FixedNumber convertToNumber(const AnyValue &value)
 }
 
 } // namespace
+
+FixedNumber ParseLocaleNumber(const QString &text)
+{
+    return FixedNumber::fromText(plainDecimalText(text));
+}
 
 FixedNumber ToNumber(const AnyValue &value)
 {

@@ -8,10 +8,10 @@ qint16 CountOccurrences(const QString &text, const QString &find)
 {
     const qint16 findLength = CheckedInt16(find.size());
     qint16 count = 0;
-    qint16 position = CheckedInt16(FindFrom(text, find, 1));
+    qint16 position = FindPosition(text, find, 1);
     while (position > 0) {
         count = CheckedInt16(qint64(count) + 1);
-        position = CheckedInt16(FindFrom(text, find, CheckedInt16(qint64(position) + findLength)));
+        position = FindPosition(text, find, CheckedInt16(qint64(position) + findLength));
     }
     return count;
 }

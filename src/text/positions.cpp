@@ -20,4 +20,9 @@ qint64 FindFrom(const QString &text, const QString &find, qint64 start)
     return index < 0 ? 0 : index + 1;
 }
 
+qint16 FindPosition(const QString &text, const QString &find, qint64 start)
+{
+    return CheckedInt16(FindFrom(text, find, start));
+}
+
 } // namespace Text

@@ -13,4 +13,8 @@ qint16 CheckedInt16(qint64 value);
 // (1 or more), or 0. An empty find is found at start when start lies within a non-empty text.
 qint64 FindFrom(const QString &text, const QString &find, qint64 start);
 
+// FindFrom with the position held in 16 bits: an occurrence beyond 32,767 throws
+// std::overflow_error.
+qint16 FindPosition(const QString &text, const QString &find, qint64 start);
+
 } // namespace Text

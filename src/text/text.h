@@ -13,9 +13,11 @@ namespace Text {
 
 // Replaces every occurrence of find, each search starting again from the first character, so an
 // occurrence that a replacement forms with its neighbours is replaced too ("aab", "ab" -> "b"
-// gives "b"). Terminates for every input: an empty find returns the text unchanged, and where the
-// replacement contains find or would form it again without end, the rest is replaced in a single
-// left-to-right pass. Throws std::overflow_error for an occurrence beyond character 32,767.
+// gives "b"). Terminates for every input: an empty find returns the text unchanged; where the
+// replacement contains find, or where the restarting search is seen to repeat its own steps and
+// so would never end, each occurrence in text is instead replaced once, from the left, in a single
+// pass that does not search the replacements again. Throws std::overflow_error for an occurrence
+// that starts beyond character 32,767 of the text being built.
 QString ReplaceAll(const QString &text, const QString &find, const QString &replacement);
 
 // The text after the n-th occurrence of first up to the next occurrence of second (or the end);
@@ -26,7 +28,8 @@ QString GetBetween(const QString &text, const QString &defaultText, qint16 n, co
 
 // The n-th item, counted from 1, of a list written with separator between its items;
 // defaultText for a missing item or for any item of an empty text.
-QString GetItem(const QString &text, const QString &defaultText, qint16 n, const QString &separator);
+QString GetItem(const QString &text, const QString &defaultText, qint16 n,
+                const QString &separator);
 
 // The text cut or filled to exactly length characters with the first character of fill:
 // mode 2 fills on the right, any other mode on the left.

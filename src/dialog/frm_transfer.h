@@ -1,0 +1,106 @@
+// frmTransfer: the program's only window. It logs in to one client's databases for one year,
+// describes the source and target payroll settings ("gridcols") as their ids are typed, and moves
+// every payroll and invoice transaction from the source to the target, optionally deleting the
+// source. Every database call goes through the login component's connection; all of it runs on
+// the user-interface thread, one event at a time.
+#pragma once
+
+#include "login.h"
+#include "message_boxes.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QColor;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct TwipsBox;
+
+class frmTransfer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Builds the window and its controls; message boxes are asked through messageBoxes, which
+    // must outlive the dialog.
+    explicit frmTransfer(MessageBoxes &messageBoxes, QWidget *parent = nullptr);
+    ~frmTransfer() override;
+
+    // The start-up sequence: restores the placement and reminds the user to take a backup.
+    // Call once, before the dialog is first shown.
+    void load();
+
+protected:
+    // Closing unloads the dialog: the placement is saved and the connection released.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Layout
+    void CreateControls();
+    void Place(QWidget *control, const char *name, const TwipsBox &box);
+    QLabel *AddLabel(const char *name, const QString &text, const TwipsBox &box);
+    QLineEdit *AddTextBox(const char *name, const TwipsBox &box);
+    QPushButton *AddButton(const char *name, const QString &text, const TwipsBox &box);
+    void AddLine(const char *name, const TwipsBox &box);
+    void SetTabOrder();
+    void ConnectHandlers();
+
+    // Start-up and unload
+    void RestorePlacement();
+    void SavePlacement();
+    void onClientNumberChanged(const QString &text);
+    void onYearChanged(const QString &text);
+
+    // Connecting
+    void onConnectClicked();
+    void Connected();
+    void Disconnect();
+    bool Login();
+    void SetDatabaseStatus(const QString &text, const QColor &colour);
+
+    // Lookup
+    void onGridFromChanged(const QString &text);
+    void onGridToChanged(const QString &text);
+    void LookupSetting(const QString &text, qint32 &id, QLabel *description, bool &valid);
+    QString GetSql(QString strSql);
+    KvorraLib::Database *CurrentDatabase() const;
+
+    // Transfer
+    void onTransferClicked();
+    bool TransferIdsAccepted();
+    bool MoveTransactions();
+    bool DeleteSourceSetting();
+    bool RunTransferStep(const QString &statement, const QString &doneLine);
+    std::optional<QString> ExecuteStatement(QString strSql);
+    void FailTransfer(const QString &failureText);
+    void AppendStatus(const QString &line);
+    MessageBoxes::Answer Ask(const QString &text, const QString &title, MessageBoxes::Icon icon,
+                             MessageBoxes::Buttons buttons);
+
+    MessageBoxes &m_messageBoxes;
+
+    QLineEdit *txtClientNumber = nullptr;
+    QLineEdit *txtYear = nullptr;
+    QPushButton *cmdConnect = nullptr;
+    QLabel *lblDBstatus = nullptr;
+    QLineEdit *txtGrid_FROM = nullptr;
+    QLabel *lbl_FROM_Text = nullptr;
+    QLineEdit *txtGRID_to = nullptr;
+    QLabel *lbl_TO_Text = nullptr;
+    QCheckBox *chkDelete = nullptr;
+    QPushButton *cmdTransfer = nullptr;
+    QLabel *lblTransferStatus = nullptr;
+
+    std::unique_ptr<KvorraLib::Connection> m_connection;
+    qint32 m_clientNumber = 0;
+    qint32 m_year = 0;
+    qint32 m_fromId = 0;
+    qint32 m_toId = 0;
+    bool m_fromValid = false;
+    bool m_toValid = false;
+    bool m_connected = false;
+};

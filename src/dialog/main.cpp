@@ -1,0 +1,19 @@
+// TivrakTransferGridCol: shows the transfer dialog and runs until it is closed.
+#include "frm_transfer.h"
+#include "login.h"
+#include "qt_message_boxes.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TivrakTransferGridCol"));
+    KvorraLib::registerKvorra(KvorraLib::ComponentRegistry::instance());
+
+    QtMessageBoxes messageBoxes;
+    frmTransfer dialog(messageBoxes);
+    dialog.load();
+    dialog.show();
+    return application.exec();
+}

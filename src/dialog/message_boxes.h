@@ -1,0 +1,26 @@
+// The modal message boxes the dialog asks, behind an interface of its own so that the program
+// shows real boxes and tests answer them from a script.
+#pragma once
+
+#include <QString>
+
+class MessageBoxes
+{
+public:
+    enum class Icon { None, Information, Question };
+    enum class Buttons { Ok, OkCancel, YesNo };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    struct Request
+    {
+        QString text;
+        QString title;
+        Icon icon = Icon::None;
+        Buttons buttons = Buttons::Ok;
+        friend bool operator==(const Request &, const Request &) = default;
+    };
+
+    virtual ~MessageBoxes() = default;
+    // Shows the box modally and gives the button the user pressed.
+    virtual Answer ask(const Request &request) = 0;
+};

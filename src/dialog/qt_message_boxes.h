@@ -1,0 +1,10 @@
+// MessageBoxes shown as QMessageBox.
+#pragma once
+
+#include "message_boxes.h"
+
+class QtMessageBoxes : public MessageBoxes
+{
+public:
+    Answer ask(const Request &request) override;
+};

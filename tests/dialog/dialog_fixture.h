@@ -1,0 +1,357 @@
+// Shared fixture of the dialog tests: the real frmTransfer, shown offscreen, with the real login
+// component on SQLite files in a temporary folder. Message boxes are answered from a script, the
+// settings store lives in the temporary folder, and every login and statement that reaches the
+// component is recorded.
+#pragma once
+
+#include "frm_transfer.h"
+#include "login.h"
+#include "message_boxes.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+inline char *toString(const MessageBoxes::Request &request)
+{
+    return QTest::toString(QStringLiteral("box(\"%1\", \"%2\", icon %3, buttons %4)")
+                               .arg(request.text, request.title)
+                               .arg(int(request.icon))
+                               .arg(int(request.buttons)));
+}
+
+// Answers each box with the next scripted answer and records what it asked. A box that no
+// answer was scripted for fails the test at once instead of blocking it.
+class ScriptedMessageBoxes : public MessageBoxes
+{
+public:
+    void answerNext(Answer answer) { m_answers.push_back(answer); }
+    bool allAnswersUsed() const { return m_answers.empty(); }
+
+    Answer ask(const Request &request) override
+    {
+        asked.append(request);
+        if (onAsk)
+            onAsk(request);
+        if (m_answers.empty()) {
+            QTest::qFail(qPrintable(QStringLiteral("unexpected message box: ") + request.text),
+                         __FILE__, __LINE__);
+            return request.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        }
+        const Answer answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+
+    QList<Request> asked;
+    std::function<void(const Request &)> onAsk;
+
+private:
+    std::deque<Answer> m_answers;
+};
+
+struct LoginCall
+{
+    qint32 clientNumber = 0;
+    QString userName;
+    QString password;
+    qint32 year = 0;
+    friend bool operator==(const LoginCall &, const LoginCall &) = default;
+};
+
+inline char *toString(const LoginCall &call)
+{
+    return QTest::toString(QStringLiteral("Loginn(%1, \"%2\", \"%3\", %4)")
+                               .arg(call.clientNumber)
+                               .arg(call.userName, call.password)
+                               .arg(call.year));
+}
+
+// What reached the login component and its database objects.
+struct ComponentTrace
+{
+    QList<LoginCall> logins;
+    QStringList statements;
+    // The database object of every accepted login; null once its connection is released.
+    QList<QPointer<KvorraLib::Database>> databases;
+};
+
+// The real login component, passing through every call and recording it.
+class ObservedKvorra : public KvorraLib::LoginComponent
+{
+public:
+    ObservedKvorra(std::unique_ptr<KvorraLib::LoginComponent> real, ComponentTrace &trace)
+        : m_real(std::move(real)), m_trace(trace)
+    {
+    }
+
+    bool Loginn(qint32 clientNumber, const QString &userName, const QString &password,
+                std::unique_ptr<KvorraLib::Connection> &connection, qint32 year) override
+    {
+        m_trace.logins.append({clientNumber, userName, password, year});
+        const bool accepted = m_real->Loginn(clientNumber, userName, password, connection, year);
+        if (accepted && connection) {
+            KvorraLib::Database *database = connection->db();
+            m_trace.databases.append(database);
+            ComponentTrace *trace = &m_trace;
+            QObject::connect(
+                database, &KvorraLib::Database::statementReceived, database,
+                [trace](const QString &statement) { trace->statements.append(statement); });
+        }
+        return accepted;
+    }
+    QString m_error() const override { return m_real->m_error(); }
+
+private:
+    std::unique_ptr<KvorraLib::LoginComponent> m_real;
+    ComponentTrace &m_trace;
+};
+
+// Records the text a label shows each time it is painted.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QLabel *label) : m_label(label) { label->installEventFilter(this); }
+    QStringList paintedTexts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label && event->type() == QEvent::Paint)
+            paintedTexts.append(m_label->text());
+        return false;
+    }
+
+private:
+    QLabel *m_label;
+};
+
+// Runs statements straight on one SQLite file, beside the dialog's own connection.
+class SqliteFile
+{
+public:
+    explicit SqliteFile(const QString &path)
+        : m_name(QStringLiteral("fixture-%1").arg(quintptr(this)))
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        database.setDatabaseName(path);
+        if (!database.open())
+            QTest::qFail(qPrintable(database.lastError().text()), __FILE__, __LINE__);
+    }
+    ~SqliteFile()
+    {
+        QSqlDatabase::database(m_name).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    void run(const QString &statement) const
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name));
+        if (!query.exec(statement))
+            QTest::qFail(qPrintable(statement + ": " + query.lastError().text()), __FILE__,
+                         __LINE__);
+    }
+    // The rows of a two-column query as "first:second", in the query's order.
+    QStringList pairs(const QString &statement) const
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name));
+        if (!query.exec(statement))
+            QTest::qFail(qPrintable(statement + ": " + query.lastError().text()), __FILE__,
+                         __LINE__);
+        QStringList rows;
+        while (query.next())
+            rows.append(query.value(0).toString() + u':' + query.value(1).toString());
+        return rows;
+    }
+
+private:
+    QString m_name;
+};
+
+inline const QString KvorraClassId = QStringLiteral("KvorraLib.Kvorra");
+inline const QString ApplicationTitle = QStringLiteral("TivrakTransferGridCol");
+
+// The test's world: settings and data in a temporary folder, the component registered, and a
+// dialog made by load().
+class DialogFixture
+{
+public:
+    DialogFixture()
+    {
+        QCoreApplication::setApplicationName(ApplicationTitle);
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder());
+        QLocale::setDefault(QLocale::c());
+
+        QDir(m_root.path()).mkpath(QStringLiteral("data"));
+        QSettings kvorraSettings(QSettings::UserScope, QStringLiteral("KvorraLib"),
+                                 QStringLiteral("Kvorra"));
+        kvorraSettings.setValue(QStringLiteral("driver"), QStringLiteral("QSQLITE"));
+        kvorraSettings.setValue(QStringLiteral("dataFolder"), dataFolder());
+
+        KvorraLib::registerKvorra(m_realComponents);
+        useObservedKvorra();
+    }
+
+    // The registry outlives the fixture: leave it with a factory that refers to nothing here.
+    ~DialogFixture()
+    {
+        m_dialog.reset();
+        KvorraLib::ComponentRegistry::instance().registerClass(
+            KvorraClassId, [] { return std::unique_ptr<KvorraLib::LoginComponent>(); });
+    }
+
+    // Creates a client's database and its year database through the component's schema, then
+    // fills them with the given statements.
+    void createClient(qint32 clientNumber, qint32 year, const QStringList &clientRows,
+                      const QStringList &yearRows) const
+    {
+        create(clientFile(clientNumber), KvorraLib::clientSchemaStatements(), clientRows);
+        create(yearFile(clientNumber, year), KvorraLib::yearSchemaStatements(), yearRows);
+    }
+    // Client 1001 and client 2002, both with year 2026: settings below 100, from 101 to 500
+    // (one of them without a payroll type) and above 500, and transactions on some of them.
+    // Client 2002 knows 150 and 600 under other payroll types, and no 200.
+    void createSampleClients() const
+    {
+        createClient(
+            1001, 2026,
+            {"INSERT INTO Payroll (id, SalaryType, ActivitiesRef) VALUES"
+             " (50, '050', NULL), (101, '101', NULL), (150, '120', NULL), (200, '130', NULL),"
+             " (450, NULL, NULL), (500, '500', NULL), (501, '510', 7), (600, '610', 12),"
+             " (1501, '151', 3)"},
+            {"INSERT INTO TransPayroll (id, GridColRef, EmployeeNo, TransDate, AmountCents) VALUES"
+             " (1, 150, 11, '2026-01-31', 2500000), (2, 150, 12, '2026-01-31', 3100000),"
+             " (3, 200, 11, '2026-02-28', 2500000), (4, 600, 13, '2026-02-28', 120000),"
+             " (5, 150, 13, '2026-03-31', 99000), (6, 50, 11, '2026-03-31', 5000)",
+             "INSERT INTO TransInvoice"
+             " (id, GridColRef, EmployeeNo, InvoiceNo, TransDate, AmountCents) VALUES"
+             " (1, 150, 11, 9001, '2026-01-31', 40000), (2, 600, 12, 9002, '2026-02-28', 15000),"
+             " (3, 150, 13, 9003, '2026-03-31', 22000), (4, 200, 11, 9004, '2026-03-31', 8000)"});
+        createClient(
+            2002, 2026,
+            {"INSERT INTO Payroll (id, SalaryType, ActivitiesRef) VALUES"
+             " (150, '900', NULL), (600, '960', 44)"},
+            {"INSERT INTO TransPayroll (id, GridColRef, EmployeeNo, TransDate, AmountCents) VALUES"
+             " (1, 150, 21, '2026-01-31', 1000000), (2, 600, 22, '2026-01-31', 2000000)",
+             "INSERT INTO TransInvoice"
+             " (id, GridColRef, EmployeeNo, InvoiceNo, TransDate, AmountCents) VALUES"
+             " (1, 150, 21, 7001, '2026-01-31', 5000)"});
+    }
+
+    QString clientFile(qint32 clientNumber) const
+    {
+        return QDir(dataFolder()).filePath(KvorraLib::sqliteClientFileName(clientNumber));
+    }
+    QString yearFile(qint32 clientNumber, qint32 year) const
+    {
+        return QDir(dataFolder()).filePath(KvorraLib::sqliteYearFileName(clientNumber, year));
+    }
+
+    QString settingsFolder() const { return m_root.filePath(QStringLiteral("settings")); }
+    QString dataFolder() const { return m_root.filePath(QStringLiteral("data")); }
+
+    // The real component, recorded; tests may register another factory for a failure case.
+    void useObservedKvorra()
+    {
+        KvorraLib::ComponentRegistry::instance().registerClass(KvorraClassId, [this] {
+            return std::make_unique<ObservedKvorra>(m_realComponents.create(KvorraClassId), trace);
+        });
+    }
+    std::unique_ptr<KvorraLib::LoginComponent> realKvorra() const
+    {
+        return m_realComponents.create(KvorraClassId);
+    }
+
+    // Makes and loads a dialog as the program does, answering the reminder.
+    frmTransfer &loadDialog()
+    {
+        m_dialog = std::make_unique<frmTransfer>(boxes);
+        boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_dialog->load();
+        return *m_dialog;
+    }
+    // Loads and shows the dialog, and forgets the reminder box.
+    frmTransfer &openDialog()
+    {
+        loadDialog();
+        m_dialog->show();
+        if (!QTest::qWaitForWindowExposed(m_dialog.get()))
+            QTest::qFail("the dialog was never exposed", __FILE__, __LINE__);
+        boxes.asked.clear();
+        return *m_dialog;
+    }
+    frmTransfer &dialog() { return *m_dialog; }
+
+    template <typename Control> Control *control(const char *name)
+    {
+        auto *found = m_dialog->findChild<Control *>(QString::fromLatin1(name));
+        if (!found)
+            QTest::qFail(name, __FILE__, __LINE__);
+        return found;
+    }
+    QLineEdit *box(const char *name) { return control<QLineEdit>(name); }
+    QLabel *label(const char *name) { return control<QLabel>(name); }
+    QPushButton *button(const char *name) { return control<QPushButton>(name); }
+
+    // Replaces a box's text the way a user does: select all, delete, type.
+    void retype(const char *name, const QString &text)
+    {
+        QLineEdit *target = box(name);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_Delete);
+        QTest::keyClicks(target, text);
+    }
+    // Replaces a box's text in one change, as a paste does.
+    void paste(const char *name, const QString &text)
+    {
+        QLineEdit *target = box(name);
+        target->selectAll();
+        target->insert(text);
+    }
+    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+
+    // Types the numbers and presses "Koble til".
+    void connectTo(qint32 clientNumber, qint32 year)
+    {
+        retype("txtClientNumber", QString::number(clientNumber));
+        retype("txtYear", QString::number(year));
+        click("cmdConnect");
+    }
+
+    ScriptedMessageBoxes boxes;
+    ComponentTrace trace;
+
+private:
+    static void create(const QString &path, const QStringList &schema, const QStringList &rows)
+    {
+        QString error;
+        if (!KvorraLib::createSqliteDatabase(path, schema, error))
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        const SqliteFile file(path);
+        for (const QString &row : rows)
+            file.run(row);
+    }
+
+    QTemporaryDir m_root;
+    KvorraLib::ComponentRegistry m_realComponents;
+    std::unique_ptr<frmTransfer> m_dialog;
+};
