@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -39,7 +40,10 @@ public:
     QString host() const { return m_host; }
     int port() const { return m_port; }
     // This program's own database and role, e.g. "test_pg_kvorra_login" and its "_clerk".
-    QString database() const { return QCoreApplication::applicationName().toLower(); }
+    QString database() const
+    {
+        return QFileInfo(QCoreApplication::applicationFilePath()).baseName().toLower();
+    }
     QString clerk() const { return database() + QStringLiteral("_clerk"); }
 
     // A fresh, empty database owned by the clerk, whose password is clerkPassword.
@@ -155,18 +159,27 @@ public:
         });
     }
 
-    // Runs statements on the test database as the clerk, each as written.
-    void run(const QStringList &statements) const
+    // Runs statements on the test database as the clerk, each as written; unqualified names
+    // find their tables in schema when one is given.
+    void run(const QStringList &statements, const QString &schema = {}) const
     {
-        withClerk([&](QSqlDatabase &database) { runAll(database, statements); });
+        withClerk([&](QSqlDatabase &database) {
+            useSchema(database, schema);
+            runAll(database, statements);
+        });
     }
     // The rows of a two-column query as "first:second", in the query's order.
-    QStringList pairs(const QString &statement) const { return rows(statement, u':'); }
+    QStringList pairs(const QString &statement, const QString &schema = {}) const
+    {
+        return rows(statement, u':', schema);
+    }
     // The rows of a query, each as its columns' texts joined by separator; null as empty text.
-    QStringList rows(const QString &statement, QChar separator = u'|') const
+    QStringList rows(const QString &statement, QChar separator = u'|',
+                     const QString &schema = {}) const
     {
         QStringList rows;
         withClerk([&](QSqlDatabase &database) {
+            useSchema(database, schema);
             QSqlQuery query(database);
             if (!query.exec(statement))
                 QTest::qFail(qPrintable(statement + ": " + query.lastError().text()), __FILE__,
@@ -226,6 +239,11 @@ private:
     {
         withConnection(user, password, databaseName,
                        [&](QSqlDatabase &database) { runAll(database, statements); });
+    }
+    static void useSchema(QSqlDatabase &database, const QString &schema)
+    {
+        if (!schema.isEmpty())
+            runAll(database, {QStringLiteral("SET search_path TO %1").arg(quoted(schema))});
     }
     static void runAll(QSqlDatabase &database, const QStringList &statements)
     {
