@@ -14,19 +14,59 @@ const auto application = QStringLiteral("Kvorra");
 
 } // namespace
 
-KvorraSettings::KvorraSettings() : m_store(QSettings::UserScope, organization, application) {}
+KvorraSettings::KvorraSettings(const QVariantMap &overrides)
+    : m_store(QSettings::UserScope, organization, application), m_overrides(overrides)
+{
+}
 
 QString KvorraSettings::driver() const
 {
-    return m_store.value(driverKey, QStringLiteral("QSQLITE")).toString();
+    const QVariant stored = value(driverKey);
+    return stored.isValid() ? stored.toString() : QStringLiteral("QSQLITE");
 }
 
 QString KvorraSettings::dataFolder() const
 {
-    if (m_store.contains(dataFolderKey))
-        return m_store.value(dataFolderKey).toString();
+    const QVariant stored = value(dataFolderKey);
+    if (stored.isValid())
+        return stored.toString();
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
         .filePath(organization);
+}
+
+QVariant KvorraSettings::value(const char *key) const
+{
+    const QString name = QLatin1String(key);
+    return m_overrides.contains(name) ? m_overrides.value(name) : m_store.value(name);
+}
+
+std::optional<QString> KvorraSettings::requiredText(const char *key, QString &error) const
+{
+    const QString text = value(key).toString().trimmed();
+    if (text.isEmpty()) {
+        error = QStringLiteral("Innstillingen %1 mangler.").arg(describeKey(key));
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<int> KvorraSettings::wholeNumber(const char *key, int defaultValue, int low, int high,
+                                               QString &error) const
+{
+    const QVariant stored = value(key);
+    if (!stored.isValid())
+        return defaultValue;
+    bool ok = false;
+    const int number = stored.toString().trimmed().toInt(&ok);
+    if (!ok || number < low || number > high) {
+        error = QStringLiteral("Innstillingen %1 må være et heltall fra %2 til %3, ikke «%4».")
+                    .arg(describeKey(key))
+                    .arg(low)
+                    .arg(high)
+                    .arg(stored.toString());
+        return std::nullopt;
+    }
+    return number;
 }
 
 QString KvorraSettings::describeKey(const char *key)

@@ -11,9 +11,12 @@
 // Connection and must not outlive it.
 //
 // The component keeps its own settings in the per-user store, QSettings(QSettings::UserScope,
-// "KvorraLib", "Kvorra"): "driver" names the Qt SQL driver (default "QSQLITE"), and for SQLite
-// "dataFolder" the absolute path of the folder that holds the database files (see
-// kvorraDataFolder()). A missing file is never created by a login.
+// "KvorraLib", "Kvorra"): "driver" names the Qt SQL driver (default "QSQLITE"). For "QSQLITE"
+// "dataFolder" is the absolute path of the folder that holds the database files (see
+// kvorraDataFolder()); a missing file is never created by a login. For "QPSQL" the client's
+// databases are schemas on a PostgreSQL server, and for "QODBC" databases behind an ODBC
+// connection string: see postgres_backend.h, odbc_backend.h and server_dialect.h for their
+// settings.
 #pragma once
 
 #include <QObject>
@@ -96,7 +99,10 @@ private:
 // The login component "KvorraLib.Kvorra". Loginn refuses client numbers and years of 0 or less,
 // reads the component's settings anew for every attempt and opens the databases through the
 // backend that the "driver" setting names. The SQLite backend needs neither user name nor
-// password; no backend ever writes them to a log, a setting or a message.
+// password. The server backends take userName when given, else the "userName" setting, and hand
+// a non-empty password to the server; an empty one leaves the server's client library to find
+// one in its own sources (a password file, its environment). No backend ever writes them to a
+// log, a setting or a message.
 class Kvorra : public LoginComponent
 {
 public:
@@ -119,7 +125,8 @@ QString kvorraDataFolder();
 // Resolving the database prefixes
 
 // What stands in a statement's place of each prefix, dots included: for SQLite "client." and
-// "main.", for SQL Server e.g. "[Client1001].." and "[Client1001_2026]..".
+// "main.", for PostgreSQL e.g. "\"client_1001\"." and "\"client_1001_2026\".", for SQL Server
+// e.g. "[Lonn_1001].." and "[Lonn_1001_2026]..".
 struct PrefixReplacements
 {
     QString client;     // replaces "t..", the client's database

@@ -52,6 +52,13 @@ bool SqlDatabase::run(QSqlQuery &query, const QString &strSql)
 {
     emit statementReceived(strSql);
     m_lastError.clear();
+    // A server that dropped the session leaves the connection closed, and a query on a closed
+    // connection fails without any message of its own.
+    if (!QSqlDatabase::database(m_connectionName, false).isOpen()) {
+        m_lastError =
+            QStringLiteral("Forbindelsen til databasen er brutt. Koble fra og til igjen.");
+        return false;
+    }
     if (query.exec(rewriteDatabasePrefixes(strSql, m_prefixes)))
         return true;
     m_lastError = engineMessage(query.lastError());

@@ -47,11 +47,6 @@ bool openYearAttachingClient(QSqlDatabase database, const QString &yearFile,
 
 std::unique_ptr<SqliteBackend> SqliteBackend::create(const KvorraSettings &settings, QString &error)
 {
-    if (!QSqlDatabase::isDriverAvailable(driverName)) {
-        error = QStringLiteral("Databasedriveren «%1» i innstillingen %2 er ikke installert.")
-                    .arg(driverName, KvorraSettings::describeKey(KvorraSettings::driverKey));
-        return nullptr;
-    }
     const QString folder = settings.dataFolder();
     if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir()) {
         error = QStringLiteral("Datamappen «%1» i innstillingen %2 finnes ikke eller er ikke en "

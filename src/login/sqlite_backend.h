@@ -10,8 +10,8 @@ namespace KvorraLib {
 class SqliteBackend : public Backend
 {
 public:
-    // nullptr with the reason in error when the driver is not installed or the "dataFolder"
-    // setting names no existing folder by its absolute path.
+    // nullptr with the reason in error when the "dataFolder" setting names no existing folder
+    // by its absolute path.
     static std::unique_ptr<SqliteBackend> create(const KvorraSettings &settings, QString &error);
 
     std::unique_ptr<Connection> open(const LoginRequest &request, QString &error) override;

@@ -1,13 +1,15 @@
 // Shared fixture of the dialog tests: the real frmTransfer, shown offscreen, with the real login
-// component on SQLite files in a temporary folder. Message boxes are answered from a script, the
-// settings store lives in the temporary folder, and every login and statement that reaches the
-// component is recorded.
+// component on SQLite files in a temporary folder or on the PostgreSQL test server. Message boxes
+// are answered from a script, the settings store lives in the temporary folder, and every login and
+// statement that reaches the component is recorded.
 #pragma once
 
+#include "client_store.h"
 #include "frm_transfer.h"
 #include "login.h"
 #include "message_boxes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -142,48 +144,6 @@ private:
     QLabel *m_label;
 };
 
-// Runs statements straight on one SQLite file, beside the dialog's own connection.
-class SqliteFile
-{
-public:
-    explicit SqliteFile(const QString &path)
-        : m_name(QStringLiteral("fixture-%1").arg(quintptr(this)))
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        database.setDatabaseName(path);
-        if (!database.open())
-            QTest::qFail(qPrintable(database.lastError().text()), __FILE__, __LINE__);
-    }
-    ~SqliteFile()
-    {
-        QSqlDatabase::database(m_name).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-
-    void run(const QString &statement) const
-    {
-        QSqlQuery query(QSqlDatabase::database(m_name));
-        if (!query.exec(statement))
-            QTest::qFail(qPrintable(statement + ": " + query.lastError().text()), __FILE__,
-                         __LINE__);
-    }
-    // The rows of a two-column query as "first:second", in the query's order.
-    QStringList pairs(const QString &statement) const
-    {
-        QSqlQuery query(QSqlDatabase::database(m_name));
-        if (!query.exec(statement))
-            QTest::qFail(qPrintable(statement + ": " + query.lastError().text()), __FILE__,
-                         __LINE__);
-        QStringList rows;
-        while (query.next())
-            rows.append(query.value(0).toString() + u':' + query.value(1).toString());
-        return rows;
-    }
-
-private:
-    QString m_name;
-};
-
 inline const QString KvorraClassId = QStringLiteral("KvorraLib.Kvorra");
 inline const QString ApplicationTitle = QStringLiteral("TivrakTransferGridCol");
 
@@ -192,7 +152,7 @@ inline const QString ApplicationTitle = QStringLiteral("TivrakTransferGridCol");
 class DialogFixture
 {
 public:
-    DialogFixture()
+    explicit DialogFixture(DialogBackend backend = DialogBackend::Sqlite)
     {
         QCoreApplication::setApplicationName(ApplicationTitle);
         QStandardPaths::setTestModeEnabled(true);
@@ -201,10 +161,11 @@ public:
         QLocale::setDefault(QLocale::c());
 
         QDir(m_root.path()).mkpath(QStringLiteral("data"));
-        QSettings kvorraSettings(QSettings::UserScope, QStringLiteral("KvorraLib"),
-                                 QStringLiteral("Kvorra"));
-        kvorraSettings.setValue(QStringLiteral("driver"), QStringLiteral("QSQLITE"));
-        kvorraSettings.setValue(QStringLiteral("dataFolder"), dataFolder());
+        if (backend == DialogBackend::Postgres)
+            m_store = std::make_unique<PostgresClientStore>();
+        else
+            m_store = std::make_unique<SqliteClientStore>(dataFolder());
+        m_store->pointSettings();
 
         KvorraLib::registerKvorra(m_realComponents);
         useObservedKvorra();
@@ -223,9 +184,10 @@ public:
     void createClient(qint32 clientNumber, qint32 year, const QStringList &clientRows,
                       const QStringList &yearRows) const
     {
-        create(clientFile(clientNumber), KvorraLib::clientSchemaStatements(), clientRows);
-        create(yearFile(clientNumber, year), KvorraLib::yearSchemaStatements(), yearRows);
+        m_store->createClient(clientNumber, year, clientRows, yearRows);
     }
+    // The client databases, to change and read them beside the dialog.
+    const ClientStore &store() const { return *m_store; }
     // Client 1001 and client 2002, both with year 2026: settings below 100, from 101 to 500
     // (one of them without a payroll type) and above 500, and transactions on some of them.
     // Client 2002 knows 150 and 600 under other payroll types, and no 200.
@@ -254,15 +216,6 @@ public:
              "INSERT INTO TransInvoice"
              " (id, GridColRef, EmployeeNo, InvoiceNo, TransDate, AmountCents) VALUES"
              " (1, 150, 21, 7001, '2026-01-31', 5000)"});
-    }
-
-    QString clientFile(qint32 clientNumber) const
-    {
-        return QDir(dataFolder()).filePath(KvorraLib::sqliteClientFileName(clientNumber));
-    }
-    QString yearFile(qint32 clientNumber, qint32 year) const
-    {
-        return QDir(dataFolder()).filePath(KvorraLib::sqliteYearFileName(clientNumber, year));
     }
 
     QString settingsFolder() const { return m_root.filePath(QStringLiteral("settings")); }
@@ -341,17 +294,19 @@ public:
     ComponentTrace trace;
 
 private:
-    static void create(const QString &path, const QStringList &schema, const QStringList &rows)
-    {
-        QString error;
-        if (!KvorraLib::createSqliteDatabase(path, schema, error))
-            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
-        const SqliteFile file(path);
-        for (const QString &row : rows)
-            file.run(row);
-    }
-
     QTemporaryDir m_root;
+    std::unique_ptr<ClientStore> m_store;
     KvorraLib::ComponentRegistry m_realComponents;
     std::unique_ptr<frmTransfer> m_dialog;
 };
+
+// The main of a dialog test program whose cases run on backend.
+#define DIALOG_TEST_MAIN(TestObject, backend)                                                      \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        QApplication application(argc, argv);                                                      \
+        application.setAttribute(Qt::AA_Use96Dpi, true);                                           \
+        TestObject test(backend);                                                                  \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

@@ -1,57 +1,7 @@
 #include "kvorra_fixture.h"
-
-#include <QProcess>
-#include <QSqlRecord>
+#include "sample_data_runner.h"
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString output;
-};
-
-// Runs the sample data program with its settings store and data location in `home`.
-Run runSampleData(const QStringList &arguments, const QString &home)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(SAMPLE_DATA_PROGRAM), arguments);
-    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAll())};
-}
-
-// Every row of every table of the client's and the year's file, as text.
-QStringList dumpRows(const QString &folder, qint32 clientNumber, qint32 year)
-{
-    const QString connectionName = QStringLiteral("dump");
-    QStringList rows;
-    {
-        QSqlDatabase database =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        database.setDatabaseName(
-            QDir(folder).filePath(KvorraLib::sqliteYearFileName(clientNumber, year)));
-        database.open();
-        QSqlQuery attach(database);
-        attach.exec(QStringLiteral("ATTACH DATABASE '%1' AS client")
-                        .arg(QDir(folder).filePath(KvorraLib::sqliteClientFileName(clientNumber))));
-        for (const char *table : {"client.Payroll", "TransPayroll", "TransInvoice"}) {
-            QSqlQuery query(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table), database);
-            while (query.next()) {
-                QStringList values{QString::fromLatin1(table)};
-                for (int column = 0; column < query.record().count(); ++column)
-                    values << query.value(column).toString();
-                rows << values.join(u'|');
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(connectionName);
-    return rows;
-}
 
 QStringList sampleArguments(const QString &folder, const QString &seed)
 {

@@ -1,7 +1,11 @@
-// sample_data: creates a client and one of its years as SQLite files for the login component.
+// sample_data: creates a client and one of its years for the login component, as SQLite files
+// or as schemas on the PostgreSQL server of the component's settings.
+#include "kvorra_settings.h"
 #include "login.h"
 #include "sample_generator.h"
+#include "sample_server.h"
 #include "sample_writer.h"
+#include "server_dialect.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -25,9 +29,39 @@ struct Options
                               "Target folder (default: the login component's data "
                               "folder).",
                               "DIR"};
-    QCommandLineOption onlyIfEmpty{"only-if-empty",
-                                   "Create nothing when the folder holds any client database."};
+    QCommandLineOption onlyIfEmpty{
+        "only-if-empty", "Create nothing when the folder or server holds any client database."};
+    // These take the place of the login component's settings of the same meaning.
+    QCommandLineOption driver{"driver", "Database driver: QSQLITE, QPSQL or QODBC.", "DRIVER"};
+    QCommandLineOption host{"host", "PostgreSQL host name or socket folder (QPSQL).", "HOST"};
+    QCommandLineOption port{"port", "PostgreSQL port (QPSQL).", "PORT"};
+    QCommandLineOption database{"database", "PostgreSQL database (QPSQL).", "NAME"};
+    QCommandLineOption user{"user", "User name on the server.", "USER"};
+    QCommandLineOption connectionString{
+        "connection-string", "ODBC connection string, without a password (QODBC).", "TEXT"};
+    QCommandLineOption dialect{"dialect", "SQL dialect behind ODBC: postgresql.", "DIALECT"};
 };
+
+// The component's settings with those given on the command line in their place.
+QVariantMap settingOverrides(const QCommandLineParser &parser, const Options &options)
+{
+    using KvorraLib::KvorraSettings;
+    const std::pair<const QCommandLineOption &, const char *> settingOptions[] = {
+        {options.driver, KvorraSettings::driverKey},
+        {options.host, KvorraSettings::hostKey},
+        {options.port, KvorraSettings::portKey},
+        {options.database, KvorraSettings::databaseKey},
+        {options.user, KvorraSettings::userNameKey},
+        {options.connectionString, KvorraSettings::connectionStringKey},
+        {options.dialect, KvorraSettings::dialectKey},
+    };
+    QVariantMap overrides;
+    for (const auto &[option, key] : settingOptions) {
+        if (parser.isSet(option))
+            overrides.insert(QLatin1String(key), parser.value(option));
+    }
+    return overrides;
+}
 
 // The value of option as a number from low to high; nullopt with a message when it is not.
 std::optional<qint64> numberOption(const QCommandLineParser &parser,
@@ -82,22 +116,91 @@ QString idList(const QList<SampleData::PayrollSetting> &settings, qint32 low, qi
     return ids.join(QStringLiteral(", "));
 }
 
-void report(QTextStream &out, const QString &folder, const SampleRequest &request,
-            const SampleData::Sample &sample)
+// Where the client and the year went, for the report.
+struct Places
+{
+    QString client;
+    QString year;
+};
+
+Places filePlaces(const QString &folder, const SampleRequest &request)
 {
     const QDir dir(folder);
-    out << "Created client " << request.clientNumber << ": "
-        << QDir::toNativeSeparators(
-               dir.filePath(KvorraLib::sqliteClientFileName(request.clientNumber)))
+    return {QDir::toNativeSeparators(
+                dir.filePath(KvorraLib::sqliteClientFileName(request.clientNumber))),
+            QDir::toNativeSeparators(
+                dir.filePath(KvorraLib::sqliteYearFileName(request.clientNumber, request.year)))};
+}
+
+Places schemaPlaces(const SampleRequest &request)
+{
+    const KvorraLib::PostgresDialect dialect;
+    return {QStringLiteral("schema ") + dialect.clientName(request.clientNumber),
+            QStringLiteral("schema ") + dialect.yearName(request.clientNumber, request.year)};
+}
+
+void report(QTextStream &out, const Places &places, const SampleRequest &request,
+            const SampleData::Sample &sample)
+{
+    out << "Created client " << request.clientNumber << ": " << places.client
         << "\n  Payroll: " << sample.settings.size() << " settings"
         << "\n    ids below 100: " << idList(sample.settings, 1, 99)
         << "\n    ids 101 to 500: " << idList(sample.settings, 101, 500) << "\n    ids above 500: "
         << idList(sample.settings, 501, std::numeric_limits<qint32>::max()) << "\nCreated year "
-        << request.year << ": "
-        << QDir::toNativeSeparators(
-               dir.filePath(KvorraLib::sqliteYearFileName(request.clientNumber, request.year)))
-        << "\n  TransPayroll: " << sample.payroll.size() << " transactions"
+        << request.year << ": " << places.year << "\n  TransPayroll: " << sample.payroll.size()
+        << " transactions"
         << "\n  TransInvoice: " << sample.invoices.size() << " transactions\n";
+}
+
+int writeToFolder(const QString &folder, bool onlyIfEmpty, const SampleRequest &request,
+                  QTextStream &out, QTextStream &err)
+{
+    out << "Data folder: " << QDir::toNativeSeparators(folder) << '\n';
+    if (onlyIfEmpty && KvorraLib::folderHoldsClientDatabase(folder)) {
+        out << "The data folder already holds a client database: nothing created.\n";
+        return 0;
+    }
+    if (!QDir().mkpath(folder)) {
+        err << "Cannot create the folder " << QDir::toNativeSeparators(folder) << '\n';
+        return 1;
+    }
+    const SampleData::Sample sample = SampleData::generateSample(request);
+    QString error;
+    if (!SampleData::writeSample(folder, request, sample, error)) {
+        err << error << '\n';
+        return 1;
+    }
+    report(out, filePlaces(folder, request), request, sample);
+    return 0;
+}
+
+int writeToServer(const KvorraLib::KvorraSettings &settings, bool onlyIfEmpty,
+                  const SampleRequest &request, QTextStream &out, QTextStream &err)
+{
+    QString error;
+    const auto server = SampleData::SampleServer::open(settings, error);
+    if (!server) {
+        err << error << '\n';
+        return 1;
+    }
+    if (onlyIfEmpty) {
+        const std::optional<bool> holdsClient = server->holdsClient(error);
+        if (!holdsClient) {
+            err << error << '\n';
+            return 1;
+        }
+        if (*holdsClient) {
+            out << "The server already holds a client: nothing created.\n";
+            return 0;
+        }
+    }
+    const SampleData::Sample sample = SampleData::generateSample(request);
+    if (!server->write(request, sample, error)) {
+        err << error << '\n';
+        return 1;
+    }
+    report(out, schemaPlaces(request), request, sample);
+    return 0;
 }
 
 } // namespace
@@ -112,7 +215,9 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const Options options;
     parser.addOptions({options.client, options.year, options.payroll, options.invoice, options.seed,
-                       options.folder, options.onlyIfEmpty});
+                       options.folder, options.onlyIfEmpty, options.driver, options.host,
+                       options.port, options.database, options.user, options.connectionString,
+                       options.dialect});
     parser.process(application);
 
     QTextStream out(stdout);
@@ -123,22 +228,11 @@ int main(int argc, char *argv[])
         err << error << '\n';
         return 2;
     }
-    const QString folder =
-        parser.isSet(options.folder) ? parser.value(options.folder) : KvorraLib::kvorraDataFolder();
-    out << "Data folder: " << QDir::toNativeSeparators(folder) << '\n';
-    if (parser.isSet(options.onlyIfEmpty) && KvorraLib::folderHoldsClientDatabase(folder)) {
-        out << "The data folder already holds a client database: nothing created.\n";
-        return 0;
-    }
-    if (!QDir().mkpath(folder)) {
-        err << "Cannot create the folder " << QDir::toNativeSeparators(folder) << '\n';
-        return 1;
-    }
-    const SampleData::Sample sample = SampleData::generateSample(*request);
-    if (!SampleData::writeSample(folder, *request, sample, error)) {
-        err << error << '\n';
-        return 1;
-    }
-    report(out, folder, *request, sample);
-    return 0;
+    const bool onlyIfEmpty = parser.isSet(options.onlyIfEmpty);
+    if (parser.isSet(options.folder))
+        return writeToFolder(parser.value(options.folder), onlyIfEmpty, *request, out, err);
+    const KvorraLib::KvorraSettings settings(settingOverrides(parser, options));
+    if (settings.driver() == QLatin1String("QSQLITE"))
+        return writeToFolder(settings.dataFolder(), onlyIfEmpty, *request, out, err);
+    return writeToServer(settings, onlyIfEmpty, *request, out, err);
 }

@@ -1,12 +1,12 @@
 #include "sample_writer.h"
 
 #include "login.h"
+#include "sample_rows.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <functional>
 
@@ -14,16 +14,10 @@ namespace SampleData {
 
 namespace {
 
-using RowWriter = std::function<bool(QSqlQuery &)>;
+using Filler = std::function<bool(const QSqlDatabase &, QString &)>;
 
-QVariant nullable(const std::optional<qint32> &value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
-
-// Runs writeRows on one prepared INSERT in one transaction on filePath.
-bool insertRows(const QString &filePath, const QString &insert, const RowWriter &writeRows,
-                QString &error)
+// Runs fill on filePath in one transaction.
+bool fillFile(const QString &filePath, const Filler &fill, QString &error)
 {
     const QString connectionName = QStringLiteral("sample_data");
     bool written = false;
@@ -32,15 +26,12 @@ bool insertRows(const QString &filePath, const QString &insert, const RowWriter 
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         database.setDatabaseName(filePath);
         if (database.open() && database.transaction()) {
-            QSqlQuery query(database);
-            if (!query.prepare(insert) || !writeRows(query)) {
-                error = query.lastError().text();
+            if (!fill(database, error))
                 database.rollback();
-            } else if (database.commit()) {
+            else if (database.commit())
                 written = true;
-            } else {
+            else
                 error = database.lastError().text();
-            }
         } else {
             error = database.lastError().text();
         }
@@ -49,48 +40,24 @@ bool insertRows(const QString &filePath, const QString &insert, const RowWriter 
     return written;
 }
 
-bool writeSettings(QSqlQuery &query, const QList<PayrollSetting> &settings)
-{
-    for (const PayrollSetting &setting : settings) {
-        query.addBindValue(setting.id);
-        query.addBindValue(setting.salaryType);
-        query.addBindValue(nullable(setting.activitiesRef));
-        query.addBindValue(setting.description);
-        if (!query.exec())
-            return false;
-    }
-    return true;
-}
-
-bool writeTransactions(QSqlQuery &query, const QList<Transaction> &transactions, bool isInvoice)
-{
-    for (const Transaction &transaction : transactions) {
-        query.addBindValue(transaction.id);
-        query.addBindValue(transaction.gridColRef);
-        query.addBindValue(transaction.employeeNo);
-        if (isInvoice)
-            query.addBindValue(transaction.invoiceNo);
-        query.addBindValue(transaction.date.toString(Qt::ISODate));
-        query.addBindValue(transaction.amountCents);
-        if (!query.exec())
-            return false;
-    }
-    return true;
-}
-
 bool fillFiles(const QString &clientFile, const QString &yearFile, const Sample &sample,
                QString &error)
 {
-    return insertRows(
-               clientFile, QStringLiteral("INSERT INTO Payroll VALUES (?, ?, ?, ?)"),
-               [&](QSqlQuery &query) { return writeSettings(query, sample.settings); }, error) &&
-           insertRows(
-               yearFile, QStringLiteral("INSERT INTO TransPayroll VALUES (?, ?, ?, ?, ?)"),
-               [&](QSqlQuery &query) { return writeTransactions(query, sample.payroll, false); },
+    return fillFile(
+               clientFile,
+               [&](const QSqlDatabase &database, QString &failure) {
+                   return insertSettings(database, QStringLiteral("Payroll"), sample.settings,
+                                         failure);
+               },
                error) &&
-           insertRows(
-               yearFile, QStringLiteral("INSERT INTO TransInvoice VALUES (?, ?, ?, ?, ?, ?)"),
-               [&](QSqlQuery &query) { return writeTransactions(query, sample.invoices, true); },
+           fillFile(
+               yearFile,
+               [&](const QSqlDatabase &database, QString &failure) {
+                   return insertPayroll(database, QStringLiteral("TransPayroll"), sample.payroll,
+                                        failure) &&
+                          insertInvoices(database, QStringLiteral("TransInvoice"), sample.invoices,
+                                         failure);
+               },
                error);
 }
 

@@ -1,0 +1,30 @@
+#include "server_dialect.h"
+
+namespace KvorraLib {
+
+QString PostgresDialect::clientName(qint32 clientNumber) const
+{
+    return QStringLiteral("client_%1").arg(clientNumber);
+}
+
+QString PostgresDialect::yearName(qint32 clientNumber, qint32 year) const
+{
+    return QStringLiteral("client_%1_%2").arg(clientNumber).arg(year);
+}
+
+PrefixReplacements PostgresDialect::prefixes(qint32 clientNumber, qint32 year) const
+{
+    return {quoted(clientName(clientNumber)) + u'.', quoted(yearName(clientNumber, year)) + u'.'};
+}
+
+QString PostgresDialect::existenceQuery() const
+{
+    return QStringLiteral("SELECT nspname FROM pg_catalog.pg_namespace WHERE nspname = ?");
+}
+
+QString PostgresDialect::quoted(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace KvorraLib

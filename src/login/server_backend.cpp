@@ -1,0 +1,95 @@
+#include "server_backend.h"
+
+#include "sql_connection.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace KvorraLib {
+
+namespace {
+
+QString whose(const LoginRequest &request)
+{
+    return QStringLiteral("klient %1, år %2").arg(request.clientNumber).arg(request.year);
+}
+
+// The names among `names` that the server does not hold; nullopt with the reason in error when
+// the server cannot be asked.
+std::optional<QStringList> missingNames(const QSqlDatabase &database, const QString &query,
+                                        const QStringList &names, QString &error)
+{
+    QStringList missing;
+    for (const QString &name : names) {
+        QSqlQuery exists(database);
+        exists.prepare(query);
+        exists.addBindValue(name);
+        if (!exists.exec()) {
+            error = exists.lastError().text();
+            return std::nullopt;
+        }
+        if (!exists.next())
+            missing << QStringLiteral("«%1»").arg(name);
+    }
+    return missing;
+}
+
+} // namespace
+
+ServerBackend::ServerBackend(const QString &driverName, std::unique_ptr<ServerDialect> dialect,
+                             const QString &settingsUserName)
+    : m_driverName(driverName), m_dialect(std::move(dialect)), m_settingsUserName(settingsUserName)
+{
+}
+
+std::unique_ptr<Connection> ServerBackend::open(const LoginRequest &request, QString &error)
+{
+    auto connection = std::make_unique<SqlConnection>(
+        m_driverName, m_dialect->prefixes(request.clientNumber, request.year));
+    QString reason;
+    if (!connect(*connection, request.userName, request.password, reason)) {
+        error =
+            QStringLiteral("Kan ikke koble til databasen for %1: %2").arg(whose(request), reason);
+        return nullptr;
+    }
+    const QStringList names = {m_dialect->clientName(request.clientNumber),
+                               m_dialect->yearName(request.clientNumber, request.year)};
+    const std::optional<QStringList> missing =
+        missingNames(connection->database(), m_dialect->existenceQuery(), names, reason);
+    if (!missing) {
+        error = QStringLiteral("Kan ikke finne databasen for %1: %2").arg(whose(request), reason);
+        return nullptr;
+    }
+    if (!missing->isEmpty()) {
+        error = QStringLiteral("Finner ikke databasen for %1: %2 finnes ikke på serveren.")
+                    .arg(whose(request), missing->join(QStringLiteral(" og ")));
+        return nullptr;
+    }
+    return connection;
+}
+
+std::unique_ptr<SqlConnection>
+ServerBackend::openServer(const QString &userName, const QString &password, QString &error) const
+{
+    auto connection = std::make_unique<SqlConnection>(m_driverName, PrefixReplacements{});
+    if (!connect(*connection, userName, password, error))
+        return nullptr;
+    return connection;
+}
+
+bool ServerBackend::connect(SqlConnection &connection, const QString &userName,
+                            const QString &password, QString &error) const
+{
+    QSqlDatabase database = connection.database();
+    if (!configure(database, userName.isEmpty() ? m_settingsUserName : userName, password, error))
+        return false;
+    if (database.open())
+        return true;
+    error = database.lastError().text();
+    if (password.isEmpty())
+        error += QStringLiteral(" (Innloggingen ga ikke noe passord, så bare serverens egne "
+                                "passordkilder ble prøvd: passordfil eller miljøvariabler.)");
+    return false;
+}
+
+} // namespace KvorraLib

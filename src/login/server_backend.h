@@ -1,0 +1,50 @@
+// Client databases on a database server reached through a Qt SQL driver.
+#pragma once
+
+#include "backend.h"
+#include "server_dialect.h"
+
+#include <QSqlDatabase>
+
+namespace KvorraLib {
+
+class SqlConnection;
+
+// The server backends differ in how they address the server; the login itself is shared: open
+// the server, then check that the client's and the year's databases (or schemas) exist.
+class ServerBackend : public Backend
+{
+public:
+    std::unique_ptr<Connection> open(const LoginRequest &request, QString &error) override;
+
+    // The server with no client chosen, for programs that create clients; nullptr with a
+    // message for the user in error.
+    std::unique_ptr<SqlConnection> openServer(const QString &userName, const QString &password,
+                                              QString &error) const;
+    const ServerDialect &dialect() const { return *m_dialect; }
+
+protected:
+    // settingsUserName: the "userName" setting, used when a login gives no user name.
+    ServerBackend(const QString &driverName, std::unique_ptr<ServerDialect> dialect,
+                  const QString &settingsUserName);
+
+    // Sets the server's address, the credentials and the connect timeout on database. An empty
+    // password is not handed on, so that the client library's own password sources apply. False
+    // with a message naming the faulty setting in error.
+    virtual bool configure(QSqlDatabase &database, const QString &userName, const QString &password,
+                           QString &error) const = 0;
+
+private:
+    bool connect(SqlConnection &connection, const QString &userName, const QString &password,
+                 QString &error) const;
+
+    QString m_driverName;
+    std::unique_ptr<ServerDialect> m_dialect;
+    QString m_settingsUserName;
+};
+
+// The server backend the "driver" setting names ("QPSQL" or "QODBC"), configured from its own
+// settings; nullptr with a message that names the faulty setting in error.
+std::unique_ptr<ServerBackend> createServerBackend(const KvorraSettings &settings, QString &error);
+
+} // namespace KvorraLib

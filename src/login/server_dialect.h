@@ -1,0 +1,73 @@
+// How one kind of database server holds the client's databases: the names built from the client
+// number and the year, how "t.." and "ty.." resolve to them, and how a login checks that they
+// exist.
+#pragma once
+
+#include "login.h"
+
+namespace KvorraLib {
+
+class KvorraSettings;
+
+class ServerDialect
+{
+public:
+    virtual ~ServerDialect() = default;
+
+    // The name of the client's database (or schema) and of the client's year database.
+    virtual QString clientName(qint32 clientNumber) const = 0;
+    virtual QString yearName(qint32 clientNumber, qint32 year) const = 0;
+    // What "t.." and "ty.." become for this client and year.
+    virtual PrefixReplacements prefixes(qint32 clientNumber, qint32 year) const = 0;
+    // A query with one bound value, a name, that selects a row when a database (or schema) of
+    // that name exists.
+    virtual QString existenceQuery() const = 0;
+};
+
+// One database on a PostgreSQL server: the client's settings in schema "client_<client>", the
+// year's transactions in schema "client_<client>_<year>".
+class PostgresDialect : public ServerDialect
+{
+public:
+    QString clientName(qint32 clientNumber) const override;
+    QString yearName(qint32 clientNumber, qint32 year) const override;
+    PrefixReplacements prefixes(qint32 clientNumber, qint32 year) const override;
+    QString existenceQuery() const override;
+
+    // name as a PostgreSQL quoted identifier.
+    static QString quoted(const QString &name);
+};
+
+// A database per client and per client year on SQL Server, named by patterns in which
+// "{client}" stands for the client number and "{year}" for the year, e.g. "Lonn_{client}" and
+// "Lonn_{client}_{year}". "t..Payroll" becomes "[Lonn_1001]..Payroll".
+class SqlServerDialect : public ServerDialect
+{
+public:
+    // The dialect with the patterns of the settings "clientDatabasePattern" and
+    // "yearDatabasePattern"; nullptr with a message naming the faulty setting in error. A
+    // pattern must hold its placeholders ("{client}"; "{client}" and "{year}" for the year), no
+    // other braces, and no digit or other placeholder right beside a placeholder, so that
+    // different numbers never give the same name.
+    static std::unique_ptr<SqlServerDialect> create(const KvorraSettings &settings, QString &error);
+
+    QString clientName(qint32 clientNumber) const override;
+    QString yearName(qint32 clientNumber, qint32 year) const override;
+    PrefixReplacements prefixes(qint32 clientNumber, qint32 year) const override;
+    QString existenceQuery() const override;
+
+private:
+    SqlServerDialect(const QString &clientPattern, const QString &yearPattern)
+        : m_clientPattern(clientPattern), m_yearPattern(yearPattern)
+    {
+    }
+
+    QString m_clientPattern;
+    QString m_yearPattern;
+};
+
+// The dialect the "dialect" setting names ("postgresql" or "sqlserver"); nullptr with a message
+// naming the faulty setting in error.
+std::unique_ptr<ServerDialect> createDialect(const KvorraSettings &settings, QString &error);
+
+} // namespace KvorraLib

@@ -1,0 +1,12 @@
+#include "server_timeout.h"
+
+#include "kvorra_settings.h"
+
+namespace KvorraLib {
+
+std::optional<int> connectTimeout(const KvorraSettings &settings, QString &error)
+{
+    return settings.wholeNumber(KvorraSettings::connectTimeoutKey, 5, 1, 300, error);
+}
+
+} // namespace KvorraLib

@@ -1,0 +1,211 @@
+// Where the dialog tests' client databases live: SQLite files in a folder, or schemas on the
+// PostgreSQL test server. The same cases run on either.
+#pragma once
+
+#include "../login/pg_server_fixture.h"
+#include "login.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+enum class DialogBackend { Sqlite, Postgres };
+
+// Runs statements straight on one SQLite file, beside the dialog's own connection.
+class SqliteFile
+{
+public:
+    explicit SqliteFile(const QString &path)
+        : m_name(QStringLiteral("fixture-%1").arg(quintptr(this)))
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        database.setDatabaseName(path);
+        if (!database.open())
+            QTest::qFail(qPrintable(database.lastError().text()), __FILE__, __LINE__);
+    }
+    ~SqliteFile()
+    {
+        QSqlDatabase::database(m_name).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    void run(const QString &statement) const
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name));
+        if (!query.exec(statement))
+            QTest::qFail(qPrintable(statement + ": " + query.lastError().text()), __FILE__,
+                         __LINE__);
+    }
+    // The rows of a two-column query as "first:second", in the query's order.
+    QStringList pairs(const QString &statement) const
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name));
+        if (!query.exec(statement))
+            QTest::qFail(qPrintable(statement + ": " + query.lastError().text()), __FILE__,
+                         __LINE__);
+        QStringList rows;
+        while (query.next())
+            rows.append(query.value(0).toString() + u':' + query.value(1).toString());
+        return rows;
+    }
+
+private:
+    QString m_name;
+};
+
+class ClientStore
+{
+public:
+    // The client's database (table Payroll) or the client's year database (the transactions).
+    enum class Part { Client, Year };
+
+    virtual ~ClientStore() = default;
+
+    // Points the component's settings at the store.
+    virtual void pointSettings() const = 0;
+    // Creates a client's database and its year database through the component's schema, then
+    // fills them with the given statements.
+    virtual void createClient(qint32 clientNumber, qint32 year, const QStringList &clientRows,
+                              const QStringList &yearRows) const = 0;
+    // Runs a statement with unqualified table names in one part of a client's databases.
+    virtual void run(Part part, qint32 clientNumber, qint32 year,
+                     const QString &statement) const = 0;
+    // The rows of a two-column query there, as "first:second".
+    virtual QStringList pairs(Part part, qint32 clientNumber, qint32 year,
+                              const QString &statement) const = 0;
+    // Makes every `event` ("UPDATE" or "DELETE") of a row of table fail with message.
+    virtual void refuse(Part part, qint32 clientNumber, qint32 year, const QString &table,
+                        const QString &event, const QString &message) const = 0;
+    // The names of the databases the store holds.
+    virtual QStringList databases() const = 0;
+    // Ends the server sessions of the dialog's connection, as a server going down does; false
+    // when the store has no server.
+    virtual bool endSessions() const = 0;
+};
+
+class SqliteClientStore : public ClientStore
+{
+public:
+    explicit SqliteClientStore(const QString &folder) : m_folder(folder) {}
+
+    void pointSettings() const override
+    {
+        QSettings settings(QSettings::UserScope, QStringLiteral("KvorraLib"),
+                           QStringLiteral("Kvorra"));
+        settings.setValue(QStringLiteral("driver"), QStringLiteral("QSQLITE"));
+        settings.setValue(QStringLiteral("dataFolder"), m_folder);
+    }
+    void createClient(qint32 clientNumber, qint32 year, const QStringList &clientRows,
+                      const QStringList &yearRows) const override
+    {
+        create(file(Part::Client, clientNumber, year), KvorraLib::clientSchemaStatements(),
+               clientRows);
+        create(file(Part::Year, clientNumber, year), KvorraLib::yearSchemaStatements(), yearRows);
+    }
+    void run(Part part, qint32 clientNumber, qint32 year, const QString &statement) const override
+    {
+        SqliteFile(file(part, clientNumber, year)).run(statement);
+    }
+    QStringList pairs(Part part, qint32 clientNumber, qint32 year,
+                      const QString &statement) const override
+    {
+        return SqliteFile(file(part, clientNumber, year)).pairs(statement);
+    }
+    void refuse(Part part, qint32 clientNumber, qint32 year, const QString &table,
+                const QString &event, const QString &message) const override
+    {
+        run(part, clientNumber, year,
+            QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2"
+                           " BEGIN SELECT RAISE(ABORT, '%3'); END")
+                .arg(event, table, message));
+    }
+    QStringList databases() const override
+    {
+        return QDir(m_folder).entryList(QDir::Files, QDir::Name);
+    }
+    bool endSessions() const override { return false; }
+
+    QString file(Part part, qint32 clientNumber, qint32 year) const
+    {
+        return QDir(m_folder).filePath(part == Part::Client
+                                           ? KvorraLib::sqliteClientFileName(clientNumber)
+                                           : KvorraLib::sqliteYearFileName(clientNumber, year));
+    }
+
+private:
+    static void create(const QString &path, const QStringList &schema, const QStringList &rows)
+    {
+        QString error;
+        if (!KvorraLib::createSqliteDatabase(path, schema, error))
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        const SqliteFile file(path);
+        for (const QString &row : rows)
+            file.run(row);
+    }
+
+    QString m_folder;
+};
+
+// Schemas in a fresh database of the test server. The dialog gives no password, so the
+// component finds the clerk's in a password file, as a site's users do.
+class PostgresClientStore : public ClientStore
+{
+public:
+    PostgresClientStore()
+    {
+        if (!m_server.isValid())
+            QTest::qFail("KVORRA_TEST_PG_ENV names no server: run through ctest", __FILE__,
+                         __LINE__);
+        m_server.resetDatabase();
+        qputenv("PGPASSFILE", QFile::encodeName(m_server.writeClerkPasswordFile()));
+    }
+
+    void pointSettings() const override { m_server.pointSettingsAtServer(); }
+    void createClient(qint32 clientNumber, qint32 year, const QStringList &clientRows,
+                      const QStringList &yearRows) const override
+    {
+        m_server.createClient(clientNumber, year, clientRows, yearRows);
+    }
+    void run(Part part, qint32 clientNumber, qint32 year, const QString &statement) const override
+    {
+        m_server.run({statement}, schema(part, clientNumber, year));
+    }
+    QStringList pairs(Part part, qint32 clientNumber, qint32 year,
+                      const QString &statement) const override
+    {
+        return m_server.pairs(statement, schema(part, clientNumber, year));
+    }
+    void refuse(Part part, qint32 clientNumber, qint32 year, const QString &table,
+                const QString &event, const QString &message) const override
+    {
+        m_server.run({QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql"
+                                     " AS $$ BEGIN RAISE EXCEPTION '%1'; END $$")
+                          .arg(message),
+                      QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 FOR EACH ROW"
+                                     " EXECUTE FUNCTION refuse()")
+                          .arg(event, table)},
+                     schema(part, clientNumber, year));
+    }
+    QStringList databases() const override
+    {
+        return m_server.rows(QStringLiteral("SELECT nspname FROM pg_namespace"
+                                            " WHERE nspname LIKE 'client%' ORDER BY nspname"));
+    }
+    bool endSessions() const override
+    {
+        m_server.endClerkSessions();
+        return true;
+    }
+
+private:
+    static QString schema(Part part, qint32 clientNumber, qint32 year)
+    {
+        const KvorraLib::PostgresDialect dialect;
+        return part == Part::Client ? dialect.clientName(clientNumber)
+                                    : dialect.yearName(clientNumber, year);
+    }
+
+    PgServerFixture m_server;
+};

@@ -1,0 +1,290 @@
+// Connecting to a client's databases for a year, and disconnecting.
+#pragma once
+
+#include "dialog_fixture.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace {
+
+const QColor Black(0, 0, 0);
+const QColor Blue(0, 0, 255);
+const QColor Red(255, 0, 0);
+
+const QStringList Settings150And600 = {
+    "INSERT INTO Payroll (id, SalaryType, ActivitiesRef) VALUES (150, '120', NULL)",
+    "INSERT INTO Payroll (id, SalaryType, ActivitiesRef) VALUES (600, '610', 12)",
+};
+
+// A login component whose Loginn fails in a way the real one cannot be made to on demand.
+class FailingLogin : public KvorraLib::LoginComponent
+{
+public:
+    enum class Failure { Throws, RefusesAfterConnecting };
+
+    FailingLogin(Failure failure, std::unique_ptr<KvorraLib::LoginComponent> real,
+                 QPointer<KvorraLib::Database> &handedOut)
+        : m_failure(failure), m_real(std::move(real)), m_handedOut(handedOut)
+    {
+    }
+
+    bool Loginn(qint32 clientNumber, const QString &userName, const QString &password,
+                std::unique_ptr<KvorraLib::Connection> &connection, qint32 year) override
+    {
+        if (m_failure == Failure::Throws)
+            throw std::runtime_error("Kvorra svarer ikke");
+        if (m_real->Loginn(clientNumber, userName, password, connection, year))
+            m_handedOut = connection->db();
+        return false;
+    }
+    QString m_error() const override { return QStringLiteral("Avvist av Kvorra"); }
+
+private:
+    Failure m_failure;
+    std::unique_ptr<KvorraLib::LoginComponent> m_real;
+    QPointer<KvorraLib::Database> &m_handedOut;
+};
+
+} // namespace
+
+class TestConnecting : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestConnecting(DialogBackend backend) : m_backend(backend) {}
+
+private slots:
+    void init() { m_fixture = std::make_unique<DialogFixture>(m_backend); }
+    void cleanup()
+    {
+        QVERIFY(m_fixture->boxes.allAnswersUsed());
+        m_fixture.reset();
+    }
+
+    void connectAccepted()
+    {
+        m_fixture->createClient(1001, 2026, Settings150And600, {});
+        m_fixture->openDialog();
+        m_fixture->connectTo(1001, 2026);
+
+        QCOMPARE(m_fixture->trace.logins, (QList<LoginCall>{{1001, "", "", 2026}}));
+        QVERIFY(m_fixture->boxes.asked.isEmpty());
+        verifyConnected(true);
+        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Koblet til database"));
+        QCOMPARE(statusColour(), Blue);
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<qint32>("existingYear");
+        QTest::newRow("missing client") << 0;
+        QTest::newRow("missing year") << 2025;
+    }
+    void refused()
+    {
+        QFETCH(qint32, existingYear);
+        if (existingYear != 0)
+            m_fixture->createClient(1001, existingYear, Settings150And600, {});
+        const QStringList databasesBefore = m_fixture->store().databases();
+        m_fixture->openDialog();
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->connectTo(1001, 2026);
+
+        std::unique_ptr<KvorraLib::Connection> unused;
+        const auto component = m_fixture->realKvorra();
+        QVERIFY(!component->Loginn(1001, {}, {}, unused, 2026));
+        QVERIFY(!component->m_error().isEmpty());
+        QCOMPARE(
+            m_fixture->boxes.asked,
+            (QList<MessageBoxes::Request>{{component->m_error(), ApplicationTitle,
+                                           MessageBoxes::Icon::None, MessageBoxes::Buttons::Ok}}));
+        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Ikke koblet til..."));
+        QCOMPARE(statusColour(), Red);
+        verifyConnected(false);
+        QCOMPARE(m_fixture->store().databases(), databasesBefore);
+    }
+
+    void retryUsesTheNumbersThenInTheBoxes()
+    {
+        m_fixture->createClient(1001, 2026, Settings150And600, {});
+        m_fixture->openDialog();
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->connectTo(1002, 2026);
+        verifyConnected(false);
+
+        m_fixture->retype("txtClientNumber", "1001");
+        m_fixture->click("cmdConnect");
+        QCOMPARE(m_fixture->trace.logins,
+                 (QList<LoginCall>{{1002, "", "", 2026}, {1001, "", "", 2026}}));
+        verifyConnected(true);
+        QCOMPARE(statusColour(), Blue);
+    }
+
+    void emptyYearOnlyClearsTheStatus()
+    {
+        m_fixture->openDialog();
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->connectTo(1001, 2026);
+        QCOMPARE(statusColour(), Red);
+
+        m_fixture->retype("txtYear", "");
+        m_fixture->click("cmdConnect");
+        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QString());
+        QCOMPARE(statusColour(), Black);
+        QCOMPARE(m_fixture->trace.logins.size(), 1);
+        QCOMPARE(m_fixture->boxes.asked.size(), 1);
+        verifyConnected(false);
+    }
+
+    void disconnectKeepsTheIdsAndClearsTheLog()
+    {
+        m_fixture->createClient(1001, 2026, Settings150And600, {});
+        m_fixture->openDialog();
+        m_fixture->connectTo(1001, 2026);
+        QTest::keyClicks(m_fixture->box("txtGrid_FROM"), "100");
+        QTest::keyClicks(m_fixture->box("txtGRID_to"), "600");
+        // Ids 100 and 600 run no statement: the log then holds an empty line and the end line.
+        m_fixture->click("cmdTransfer");
+        QVERIFY(!m_fixture->label("lblTransferStatus")->text().isEmpty());
+        const int statementsBefore = m_fixture->trace.statements.size();
+
+        QVERIFY(!m_fixture->trace.databases.last().isNull());
+        m_fixture->click("cmdConnect");
+        QVERIFY(m_fixture->trace.databases.last().isNull());
+        verifyConnected(false);
+        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QString());
+        QCOMPARE(statusColour(), Black);
+        QCOMPARE(m_fixture->label("lblTransferStatus")->text(), QString());
+        QCOMPARE(m_fixture->box("txtGrid_FROM")->text(), QStringLiteral("100"));
+        QCOMPARE(m_fixture->box("txtGRID_to")->text(), QStringLiteral("600"));
+        QCOMPARE(m_fixture->label("lbl_TO_Text")->text(),
+                 QStringLiteral("Lønnsart 610 (Timeart 12)"));
+        QCOMPARE(m_fixture->trace.statements.size(), statementsBefore);
+
+        // And back: a second connect makes a new login.
+        m_fixture->click("cmdConnect");
+        verifyConnected(true);
+        QCOMPARE(m_fixture->trace.logins.size(), 2);
+    }
+
+    void closingReleasesTheConnection()
+    {
+        m_fixture->createClient(1001, 2026, Settings150And600, {});
+        m_fixture->openDialog();
+        m_fixture->connectTo(1001, 2026);
+        QCOMPARE(m_fixture->trace.databases.size(), 1);
+        QVERIFY(!m_fixture->trace.databases.first().isNull());
+        QVERIFY(m_fixture->dialog().close());
+        QVERIFY(m_fixture->trace.databases.first().isNull());
+    }
+
+    // The status is painted cleared before the login and painted again as soon as it succeeds.
+    void statusIsRepaintedAtOnce_data()
+    {
+        QTest::addColumn<bool>("clientExists");
+        QTest::addColumn<QStringList>("painted");
+        QTest::newRow("accepted") << true << QStringList{"", "Koblet til database"};
+        QTest::newRow("refused") << false << QStringList{""};
+    }
+    void statusIsRepaintedAtOnce()
+    {
+        QFETCH(bool, clientExists);
+        QFETCH(QStringList, painted);
+        if (clientExists)
+            m_fixture->createClient(1001, 2026, Settings150And600, {});
+        else
+            m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->openDialog();
+        m_fixture->retype("txtClientNumber", "1001");
+        m_fixture->retype("txtYear", "2026");
+        m_fixture->boxes.onAsk = [this](const MessageBoxes::Request &) {
+            QCOMPARE(m_fixture->label("lblDBstatus")->text(), QString());
+        };
+        QApplication::processEvents();
+        PaintRecorder recorder(m_fixture->label("lblDBstatus"));
+        // click() runs the handler without an event loop: only explicit repaints can paint.
+        m_fixture->button("cmdConnect")->click();
+        QCOMPARE(recorder.paintedTexts, painted);
+    }
+
+    void componentFailure_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Loginn throws")
+            << int(FailingLogin::Failure::Throws) << "Kvorra svarer ikke";
+        QTest::newRow("refused after connecting")
+            << int(FailingLogin::Failure::RefusesAfterConnecting) << "Avvist av Kvorra";
+    }
+    void componentFailure()
+    {
+        QFETCH(int, failure);
+        QFETCH(QString, message);
+        m_fixture->createClient(1001, 2026, Settings150And600, {});
+        QPointer<KvorraLib::Database> handedOut;
+        KvorraLib::ComponentRegistry::instance().registerClass(KvorraClassId, [&] {
+            return std::make_unique<FailingLogin>(FailingLogin::Failure(failure),
+                                                  m_fixture->realKvorra(), handedOut);
+        });
+        m_fixture->openDialog();
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->connectTo(1001, 2026);
+
+        QCOMPARE(m_fixture->boxes.asked,
+                 (QList<MessageBoxes::Request>{{message, ApplicationTitle, MessageBoxes::Icon::None,
+                                                MessageBoxes::Buttons::Ok}}));
+        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Ikke koblet til..."));
+        QCOMPARE(statusColour(), Red);
+        verifyConnected(false);
+        // Whatever the component handed back with its refusal is not kept.
+        QVERIFY(handedOut.isNull());
+    }
+
+    void componentCannotBeCreated()
+    {
+        KvorraLib::ComponentRegistry::instance().registerClass(
+            KvorraClassId, [] { return std::unique_ptr<KvorraLib::LoginComponent>(); });
+        QString message;
+        try {
+            KvorraLib::ComponentRegistry::instance().create(KvorraClassId);
+        } catch (const std::runtime_error &failure) {
+            message = QString::fromUtf8(failure.what());
+        }
+        QVERIFY(!message.isEmpty());
+        m_fixture->openDialog();
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->connectTo(1001, 2026);
+
+        QCOMPARE(m_fixture->boxes.asked,
+                 (QList<MessageBoxes::Request>{{message, ApplicationTitle, MessageBoxes::Icon::None,
+                                                MessageBoxes::Buttons::Ok}}));
+        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Ikke koblet til..."));
+        QCOMPARE(statusColour(), Red);
+        verifyConnected(false);
+    }
+
+private:
+    QColor statusColour()
+    {
+        return m_fixture->label("lblDBstatus")->palette().color(QPalette::WindowText);
+    }
+
+    // The caption and which group of boxes is editable follow the state.
+    void verifyConnected(bool connected)
+    {
+        QCOMPARE(m_fixture->button("cmdConnect")->text(),
+                 connected ? QStringLiteral("Koble fra") : QStringLiteral("Koble til"));
+        QCOMPARE(m_fixture->box("txtClientNumber")->isEnabled(), !connected);
+        QCOMPARE(m_fixture->box("txtYear")->isEnabled(), !connected);
+        QCOMPARE(m_fixture->box("txtGrid_FROM")->isEnabled(), connected);
+        QCOMPARE(m_fixture->box("txtGRID_to")->isEnabled(), connected);
+        QVERIFY(m_fixture->button("cmdTransfer")->isEnabled());
+        QVERIFY(m_fixture->control<QCheckBox>("chkDelete")->isEnabled());
+    }
+
+    DialogBackend m_backend;
+    std::unique_ptr<DialogFixture> m_fixture;
+};

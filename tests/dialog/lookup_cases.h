@@ -1,0 +1,166 @@
+// Describing the source and target payroll settings while their ids are typed.
+#pragma once
+
+#include "dialog_fixture.h"
+
+namespace {
+
+QString ExistenceQuery(int id)
+{
+    return QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = %1").arg(id);
+}
+QString PayrollTypeQuery(int id)
+{
+    return QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = %1").arg(id);
+}
+QString HourTypeQuery(int id)
+{
+    return QStringLiteral("SELECT ActivitiesRef AS it FROM t..Payroll WHERE id = %1").arg(id);
+}
+
+struct Side
+{
+    const char *box;
+    const char *description;
+};
+const Side Sides[] = {{"txtGrid_FROM", "lbl_FROM_Text"}, {"txtGRID_to", "lbl_TO_Text"}};
+
+} // namespace
+
+class TestLookup : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestLookup(DialogBackend backend) : m_backend(backend) {}
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<DialogFixture>(m_backend);
+        m_fixture->createSampleClients();
+        m_fixture->openDialog();
+        m_fixture->connectTo(1001, 2026);
+        m_fixture->trace.statements.clear();
+    }
+    void cleanup()
+    {
+        QVERIFY(m_fixture->boxes.allAnswersUsed());
+        QVERIFY(m_fixture->boxes.asked.isEmpty());
+        m_fixture.reset();
+    }
+
+    void typingDigitByDigit()
+    {
+        for (const Side &side : Sides) {
+            m_fixture->trace.statements.clear();
+            QLineEdit *box = m_fixture->box(side.box);
+            QTest::keyClick(box, Qt::Key_1);
+            QTest::keyClick(box, Qt::Key_0);
+            QCOMPARE(m_fixture->trace.statements, QStringList());
+            QCOMPARE(m_fixture->label(side.description)->text(), QString());
+            QTest::keyClick(box, Qt::Key_1);
+            QCOMPARE(m_fixture->trace.statements,
+                     (QStringList{ExistenceQuery(101), PayrollTypeQuery(101)}));
+            QCOMPARE(m_fixture->label(side.description)->text(),
+                     QStringLiteral("Lønnsart 101 (Klient/system)"));
+        }
+    }
+
+    void describe_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("100 is never looked up") << "100" << QStringList() << "";
+        QTest::newRow("500 is a client or system setting")
+            << "500" << QStringList{ExistenceQuery(500), PayrollTypeQuery(500)}
+            << "Lønnsart 500 (Klient/system)";
+        QTest::newRow("501 has an hour type")
+            << "501" << QStringList{ExistenceQuery(501), PayrollTypeQuery(501), HourTypeQuery(501)}
+            << "Lønnsart 510 (Timeart 7)";
+        QTest::newRow("missing id") << "777" << QStringList{ExistenceQuery(777)} << "";
+        QTest::newRow("null payroll type")
+            << "450" << QStringList{ExistenceQuery(450), PayrollTypeQuery(450)}
+            << "Lønnsart  (Klient/system)";
+        QTest::newRow("fraction rounds to the id")
+            << "150.5" << QStringList{ExistenceQuery(150), PayrollTypeQuery(150)}
+            << "Lønnsart 120 (Klient/system)";
+        QTest::newRow("beyond 32 bits") << "4294967446" << QStringList() << "";
+        QTest::newRow("no number") << "15O" << QStringList() << "";
+    }
+    void describe()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, statements);
+        QFETCH(QString, description);
+        for (const Side &side : Sides) {
+            m_fixture->paste(side.box, QStringLiteral("600"));
+            QVERIFY(!m_fixture->label(side.description)->text().isEmpty());
+            m_fixture->trace.statements.clear();
+            m_fixture->paste(side.box, text);
+            QCOMPARE(m_fixture->trace.statements, statements);
+            QCOMPARE(m_fixture->label(side.description)->text(), description);
+        }
+    }
+
+    void deletingTheLastDigit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("shorter id described")
+            << "1501" << QStringList{ExistenceQuery(150), PayrollTypeQuery(150)}
+            << "Lønnsart 120 (Klient/system)";
+        QTest::newRow("shorter id too small") << "501" << QStringList() << "";
+    }
+    void deletingTheLastDigit()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, statements);
+        QFETCH(QString, description);
+        QLineEdit *box = m_fixture->box("txtGrid_FROM");
+        m_fixture->paste("txtGrid_FROM", text);
+        QVERIFY(!m_fixture->label("lbl_FROM_Text")->text().isEmpty());
+        m_fixture->trace.statements.clear();
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(m_fixture->trace.statements, statements);
+        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(), description);
+    }
+
+    // A query that fails reads as no row: the id counts as unknown and nothing is shown.
+    void failingQueryCountsAsNoRow()
+    {
+        m_fixture->store().run(ClientStore::Part::Client, 1001, 2026, "DROP TABLE Payroll");
+        m_fixture->paste("txtGrid_FROM", "150");
+        QCOMPARE(m_fixture->trace.statements, QStringList{ExistenceQuery(150)});
+        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(), QString());
+    }
+
+    // After a connect both ids are described from the database now connected, not the old one.
+    void reconnectDescribesFromTheNewClient()
+    {
+        m_fixture->paste("txtGrid_FROM", "150");
+        m_fixture->paste("txtGRID_to", "200");
+        m_fixture->click("cmdConnect");
+        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
+                 QStringLiteral("Lønnsart 120 (Klient/system)"));
+        QCOMPARE(m_fixture->label("lbl_TO_Text")->text(),
+                 QStringLiteral("Lønnsart 130 (Klient/system)"));
+
+        m_fixture->trace.statements.clear();
+        m_fixture->retype("txtClientNumber", "2002");
+        m_fixture->click("cmdConnect");
+        QCOMPARE(m_fixture->trace.logins.last(), (LoginCall{2002, "", "", 2026}));
+        QCOMPARE(m_fixture->trace.statements,
+                 (QStringList{ExistenceQuery(150), PayrollTypeQuery(150), ExistenceQuery(200)}));
+        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
+                 QStringLiteral("Lønnsart 900 (Klient/system)"));
+        QCOMPARE(m_fixture->label("lbl_TO_Text")->text(), QString());
+    }
+
+private:
+    DialogBackend m_backend;
+    std::unique_ptr<DialogFixture> m_fixture;
+};

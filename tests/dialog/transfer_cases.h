@@ -1,0 +1,436 @@
+// The transfer command: its checks, the statements it sends, the log, and what the rows hold after.
+#pragma once
+
+#include "dialog_fixture.h"
+
+#include <stdexcept>
+
+namespace {
+
+QString MovePayroll(int from, int to)
+{
+    return QStringLiteral("UPDATE ty..TransPayroll SET GridColRef=%1 WHERE GridColRef=%2")
+        .arg(to)
+        .arg(from);
+}
+QString MoveInvoice(int from, int to)
+{
+    return QStringLiteral("UPDATE ty..TransInvoice SET GridColRef=%1 WHERE GridColRef=%2")
+        .arg(to)
+        .arg(from);
+}
+QString DeleteSetting(int id)
+{
+    return QStringLiteral("DELETE FROM t..Payroll WHERE ID = %1").arg(id);
+}
+
+const QString StartLine150To200 = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200");
+const QString PayrollMovedLine = QStringLiteral("- Lønnstranser er oppdatert");
+const QString InvoiceMovedLine = QStringLiteral("- Fakturatranser er oppdatert");
+const QString DeleteLines150 =
+    QStringLiteral("Sletter lønnsinnstilling/gridcol 150\r\n- Lønnsinnstilling 150 slettet");
+const QString EndLine = QStringLiteral(
+    "Oppdatering fullført, sjekk at dataene er riktige. Lønnsinnstilling må slettes manuelt.");
+const QString NotConnectedText =
+    QStringLiteral("Ingen database er koblet til. Koble til klientens database før overføring.");
+
+const MessageBoxes::Request Confirmation{"Er du HELT sikker? 100%?", "Vet du hva du gjør?",
+                                         MessageBoxes::Icon::Question,
+                                         MessageBoxes::Buttons::YesNo};
+const MessageBoxes::Request SameId{"Rema 1, Rema 2, Rema 3... Fortsett til 1000 og klikk ok.",
+                                   "Samme ID?", MessageBoxes::Icon::Question,
+                                   MessageBoxes::Buttons::Ok};
+const MessageBoxes::Request SmallId{
+    "Kan ikke overføre fra eller til lønnsinnstilling med id lavere enn 100.",
+    "Lønnsinnstilling id", MessageBoxes::Icon::Information, MessageBoxes::Buttons::OkCancel};
+
+MessageBoxes::Request FailureBox(const QString &text)
+{
+    return {text, ApplicationTitle, MessageBoxes::Icon::None, MessageBoxes::Buttons::Ok};
+}
+
+// The rows of client 1001, 2026 before any transfer, as "id:GridColRef" and "id:SalaryType".
+const QStringList PayrollRowsBefore = {"1:150", "2:150", "3:200", "4:600", "5:150", "6:50"};
+const QStringList PayrollRowsMoved = {"1:200", "2:200", "3:200", "4:600", "5:200", "6:50"};
+const QStringList InvoiceRowsBefore = {"1:150", "2:600", "3:150", "4:200"};
+const QStringList InvoiceRowsMoved = {"1:200", "2:600", "3:200", "4:200"};
+const QStringList SettingsBefore = {
+    "50:050", "101:101", "150:120", "200:130", "450:", "500:500", "501:510", "600:610", "1501:151"};
+
+QStringList Without(QStringList rows, const QString &row)
+{
+    rows.removeOne(row);
+    return rows;
+}
+
+// A database object whose calls fail outright instead of giving a result. Every lookup finds its
+// id, so both sides are described and the move is attempted.
+class BrokenDatabase : public KvorraLib::Database
+{
+public:
+    enum class Failure { ExecuteThrows, ErrorTextThrows };
+    explicit BrokenDatabase(Failure failure) : m_failure(failure) {}
+
+    QVariant GetSql(QString &strSql, const QString &, const QVariant &) override
+    {
+        emit statementReceived(strSql);
+        return QStringLiteral("600");
+    }
+    bool execute(QString &strSql) override
+    {
+        emit statementReceived(strSql);
+        if (m_failure == Failure::ExecuteThrows)
+            throw std::runtime_error("Forbindelsen til databasen ble brutt");
+        return false;
+    }
+    QString m_error() const override { throw std::runtime_error("Feilteksten kan ikke leses"); }
+
+private:
+    Failure m_failure;
+};
+
+class BrokenConnection : public KvorraLib::Connection
+{
+public:
+    explicit BrokenConnection(BrokenDatabase::Failure failure) : m_database(failure) {}
+    KvorraLib::Database *db() override { return &m_database; }
+
+private:
+    BrokenDatabase m_database;
+};
+
+class BrokenLogin : public KvorraLib::LoginComponent
+{
+public:
+    BrokenLogin(BrokenDatabase::Failure failure, ComponentTrace &trace)
+        : m_failure(failure), m_trace(trace)
+    {
+    }
+    bool Loginn(qint32, const QString &, const QString &,
+                std::unique_ptr<KvorraLib::Connection> &connection, qint32) override
+    {
+        connection = std::make_unique<BrokenConnection>(m_failure);
+        ComponentTrace *trace = &m_trace;
+        QObject::connect(
+            connection->db(), &KvorraLib::Database::statementReceived,
+            [trace](const QString &statement) { trace->statements.append(statement); });
+        return true;
+    }
+    QString m_error() const override { return {}; }
+
+private:
+    BrokenDatabase::Failure m_failure;
+    ComponentTrace &m_trace;
+};
+
+} // namespace
+
+class TestTransfer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestTransfer(DialogBackend backend) : m_backend(backend) {}
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<DialogFixture>(m_backend);
+        m_fixture->createSampleClients();
+        m_fixture->openDialog();
+        m_fixture->connectTo(1001, 2026);
+    }
+    void cleanup()
+    {
+        QVERIFY(m_fixture->boxes.allAnswersUsed());
+        m_fixture.reset();
+    }
+
+    void checksSendNothing_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QList<MessageBoxes::Request>>("boxes");
+        using Answer = MessageBoxes::Answer;
+        const int none = -1;
+        QTest::newRow("no source id") << ""
+                                      << "200" << none << QList<MessageBoxes::Request>{};
+        QTest::newRow("no target id") << "150"
+                                      << "" << none << QList<MessageBoxes::Request>{};
+        QTest::newRow("same id") << "150"
+                                 << "150" << int(Answer::Ok)
+                                 << QList<MessageBoxes::Request>{SameId};
+        QTest::newRow("source below 100")
+            << "50"
+            << "200" << int(Answer::Ok) << QList<MessageBoxes::Request>{SmallId};
+        QTest::newRow("target below 100, cancelled")
+            << "150"
+            << "99" << int(Answer::Cancel) << QList<MessageBoxes::Request>{SmallId};
+        QTest::newRow("confirmation refused")
+            << "150"
+            << "200" << int(Answer::No) << QList<MessageBoxes::Request>{Confirmation};
+    }
+    void checksSendNothing()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, answer);
+        QFETCH(QList<MessageBoxes::Request>, boxes);
+        prepare(from, to, true);
+        if (answer >= 0)
+            m_fixture->boxes.answerNext(MessageBoxes::Answer(answer));
+        m_fixture->click("cmdTransfer");
+
+        QCOMPARE(m_fixture->boxes.asked, boxes);
+        QCOMPARE(m_fixture->trace.statements, QStringList());
+        QCOMPARE(transferLog(), QString());
+        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
+    }
+
+    void fullMove_data()
+    {
+        QTest::addColumn<bool>("deleteSource");
+        QTest::newRow("keeping the source") << false;
+        QTest::newRow("deleting the source") << true;
+    }
+    void fullMove()
+    {
+        QFETCH(bool, deleteSource);
+        prepare("150", "200", deleteSource);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        clickTransferWatchingThePaints();
+
+        QCOMPARE(m_fixture->boxes.asked, QList<MessageBoxes::Request>{Confirmation});
+        QStringList statements{MovePayroll(150, 200), MoveInvoice(150, 200)};
+        QString log = StartLine150To200 + "\r\n" + PayrollMovedLine + "\r\n" + InvoiceMovedLine;
+        if (deleteSource) {
+            statements.append(DeleteSetting(150));
+            log += "\r\n" + DeleteLines150;
+        }
+        log += "\r\n" + EndLine;
+        QCOMPARE(m_fixture->trace.statements, statements);
+        QCOMPARE(transferLog(), log);
+        QCOMPARE(m_painted.last(), log);
+        verifyRows(PayrollRowsMoved, InvoiceRowsMoved,
+                   deleteSource ? Without(SettingsBefore, "150:120") : SettingsBefore);
+        // The ids, their descriptions and the tick stay for another run.
+        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
+                 QStringLiteral("Lønnsart 120 (Klient/system)"));
+        QCOMPARE(m_fixture->control<QCheckBox>("chkDelete")->isChecked(), deleteSource);
+    }
+
+    // Id 100 passes the checks but is never described, so the move is skipped without a word.
+    void undescribedSourceSkipsTheMove()
+    {
+        prepare("100", "200", false);
+        m_fixture->click("cmdTransfer");
+        QVERIFY(m_fixture->boxes.asked.isEmpty());
+        QCOMPARE(m_fixture->trace.statements, QStringList());
+        QCOMPARE(transferLog(), "\r\n" + EndLine);
+        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
+    }
+
+    void unknownTargetOnlyDeletesTheSource()
+    {
+        prepare("150", "777", true);
+        m_fixture->click("cmdTransfer");
+        QVERIFY(m_fixture->boxes.asked.isEmpty());
+        QCOMPARE(m_fixture->trace.statements, QStringList{DeleteSetting(150)});
+        QCOMPARE(transferLog(), "\r\n" + DeleteLines150 + "\r\n" + EndLine);
+        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, Without(SettingsBefore, "150:120"));
+    }
+
+    // A trigger makes one statement fail: what ran before stays done, nothing after is sent.
+    void failingStatement_data()
+    {
+        QTest::addColumn<bool>("inClientDatabase");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("raised");
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("logBeforeFailure");
+        QTest::addColumn<QStringList>("payrollRows");
+        QTest::addColumn<QStringList>("invoiceRows");
+        QTest::addColumn<QStringList>("settings");
+        QTest::newRow("first update")
+            << false << "TransPayroll"
+            << "UPDATE"
+            << "Lønnstranser er låst" << QStringList{MovePayroll(150, 200)} << StartLine150To200
+            << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
+        QTest::newRow("second update")
+            << false << "TransInvoice"
+            << "UPDATE"
+            << "Fakturatranser er låst" << QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)}
+            << StartLine150To200 + "\r\n" + PayrollMovedLine << PayrollRowsMoved
+            << InvoiceRowsBefore << SettingsBefore;
+        QTest::newRow("delete") << true << "Payroll"
+                                << "DELETE"
+                                << "Lønnsinnstillingen er i bruk"
+                                << QStringList{MovePayroll(150, 200), MoveInvoice(150, 200),
+                                               DeleteSetting(150)}
+                                << StartLine150To200 + "\r\n" + PayrollMovedLine + "\r\n" +
+                                       InvoiceMovedLine + "\r\nSletter lønnsinnstilling/gridcol 150"
+                                << PayrollRowsMoved << InvoiceRowsMoved << SettingsBefore;
+    }
+    void failingStatement()
+    {
+        QFETCH(bool, inClientDatabase);
+        QFETCH(QString, table);
+        QFETCH(QString, event);
+        QFETCH(QString, raised);
+        QFETCH(QStringList, statements);
+        QFETCH(QString, logBeforeFailure);
+        QFETCH(QStringList, payrollRows);
+        QFETCH(QStringList, invoiceRows);
+        QFETCH(QStringList, settings);
+        m_fixture->store().refuse(inClientDatabase ? ClientStore::Part::Client
+                                                   : ClientStore::Part::Year,
+                                  1001, 2026, table, event, raised);
+        prepare("150", "200", true);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        clickTransferWatchingThePaints();
+
+        QCOMPARE(m_fixture->boxes.asked.size(), 2);
+        const QString engineMessage = m_fixture->boxes.asked.at(1).text;
+        QVERIFY2(engineMessage.contains(raised), qPrintable(engineMessage));
+        QCOMPARE(m_fixture->boxes.asked.at(1), FailureBox(engineMessage));
+        QCOMPARE(m_fixture->trace.statements, statements);
+        const QString log = logBeforeFailure + "\r\nFEIL - " + engineMessage;
+        QCOMPARE(transferLog(), log);
+        QCOMPARE(m_painted.last(), log);
+        verifyRows(payrollRows, invoiceRows, settings);
+    }
+
+    // The server goes away between the lookups and the transfer: the first statement fails on
+    // the "FEIL - " path with the component's message, and nothing after it is sent.
+    void serverLostBeforeTheTransfer()
+    {
+        prepare("150", "200", true);
+        if (!m_fixture->store().endSessions())
+            QSKIP("SQLite files have no server to lose");
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->click("cmdTransfer");
+
+        QCOMPARE(m_fixture->boxes.asked.size(), 2);
+        const QString message = m_fixture->boxes.asked.at(1).text;
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(m_fixture->boxes.asked.at(1), FailureBox(message));
+        QCOMPARE(m_fixture->trace.statements, QStringList{MovePayroll(150, 200)});
+        QCOMPARE(transferLog(), StartLine150To200 + "\r\nFEIL - " + message);
+        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
+    }
+
+    // Ids and flags left from a dropped connection never reach a database.
+    void transferAfterDisconnectSendsNothing()
+    {
+        prepare("150", "200", true);
+        m_fixture->click("cmdConnect");
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->click("cmdTransfer");
+
+        QCOMPARE(m_fixture->boxes.asked,
+                 QList<MessageBoxes::Request>{FailureBox(NotConnectedText)});
+        QCOMPARE(m_fixture->trace.statements, QStringList());
+        QCOMPARE(transferLog(), "\r\nFEIL - " + NotConnectedText);
+        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
+    }
+
+    // Described on client 1001, the target 200 does not exist at client 2002: after the
+    // reconnect nothing authorises a move there.
+    void reconnectToAnotherClientDropsStaleFlags()
+    {
+        prepare("150", "200", false);
+        m_fixture->click("cmdConnect");
+        m_fixture->retype("txtClientNumber", "2002");
+        m_fixture->click("cmdConnect");
+        m_fixture->trace.statements.clear();
+        m_fixture->click("cmdTransfer");
+
+        QVERIFY(m_fixture->boxes.asked.isEmpty());
+        QCOMPARE(m_fixture->trace.statements, QStringList());
+        QCOMPARE(transferLog(), "\r\n" + EndLine);
+        const auto year = ClientStore::Part::Year;
+        QCOMPARE(m_fixture->store().pairs(year, 2002, 2026,
+                                          "SELECT id, GridColRef FROM TransPayroll ORDER BY id"),
+                 (QStringList{"1:150", "2:600"}));
+        QCOMPARE(m_fixture->store().pairs(year, 2002, 2026,
+                                          "SELECT id, GridColRef FROM TransInvoice ORDER BY id"),
+                 QStringList{"1:150"});
+    }
+
+    void callFailsOutright_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("failureText");
+        QTest::newRow("execute throws") << int(BrokenDatabase::Failure::ExecuteThrows)
+                                        << "Forbindelsen til databasen ble brutt";
+        QTest::newRow("reading m_error throws")
+            << int(BrokenDatabase::Failure::ErrorTextThrows) << "Feilteksten kan ikke leses";
+    }
+    void callFailsOutright()
+    {
+        QFETCH(int, failure);
+        QFETCH(QString, failureText);
+        m_fixture->click("cmdConnect");
+        KvorraLib::ComponentRegistry::instance().registerClass(KvorraClassId, [&] {
+            return std::make_unique<BrokenLogin>(BrokenDatabase::Failure(failure),
+                                                 m_fixture->trace);
+        });
+        m_fixture->click("cmdConnect");
+        prepare("150", "200", true);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->click("cmdTransfer");
+
+        QCOMPARE(m_fixture->boxes.asked,
+                 (QList<MessageBoxes::Request>{Confirmation, FailureBox(failureText)}));
+        QCOMPARE(m_fixture->trace.statements, QStringList{MovePayroll(150, 200)});
+        QCOMPARE(transferLog(), StartLine150To200 + "\r\nFEIL - " + failureText);
+    }
+
+private:
+    // Types both ids, sets the tick, and forgets the statements and boxes so far.
+    void prepare(const QString &from, const QString &to, bool deleteSource)
+    {
+        m_fixture->paste("txtGrid_FROM", from);
+        m_fixture->paste("txtGRID_to", to);
+        m_fixture->control<QCheckBox>("chkDelete")->setChecked(deleteSource);
+        m_fixture->trace.statements.clear();
+        m_fixture->boxes.asked.clear();
+    }
+
+    // click() runs the command without an event loop, so only its explicit repaints can paint.
+    void clickTransferWatchingThePaints()
+    {
+        QApplication::processEvents();
+        PaintRecorder recorder(m_fixture->label("lblTransferStatus"));
+        m_fixture->button("cmdTransfer")->click();
+        m_painted = recorder.paintedTexts;
+        QVERIFY(!m_painted.isEmpty());
+    }
+
+    QString transferLog() { return m_fixture->label("lblTransferStatus")->text(); }
+
+    void verifyRows(const QStringList &payrollRows, const QStringList &invoiceRows,
+                    const QStringList &settings)
+    {
+        const ClientStore &store = m_fixture->store();
+        const auto year = ClientStore::Part::Year;
+        QCOMPARE(
+            store.pairs(year, 1001, 2026, "SELECT id, GridColRef FROM TransPayroll ORDER BY id"),
+            payrollRows);
+        QCOMPARE(
+            store.pairs(year, 1001, 2026, "SELECT id, GridColRef FROM TransInvoice ORDER BY id"),
+            invoiceRows);
+        QCOMPARE(store.pairs(ClientStore::Part::Client, 1001, 2026,
+                             "SELECT id, SalaryType FROM Payroll ORDER BY id"),
+                 settings);
+    }
+
+    DialogBackend m_backend;
+    std::unique_ptr<DialogFixture> m_fixture;
+    QStringList m_painted;
+};
