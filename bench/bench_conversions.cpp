@@ -29,8 +29,8 @@ double nanosecondsPerCall(const std::function<void()> &call, int callsPerRound)
     return best;
 }
 
-void report(const char *name, const std::function<void()> &subject,
-            const char *baselineName, const std::function<void()> &baseline, int calls)
+void report(const char *name, const std::function<void()> &subject, const char *baselineName,
+            const std::function<void()> &baseline, int calls)
 {
     const double baselineTime = nanosecondsPerCall(baseline, calls);
     const double subjectTime = nanosecondsPerCall(subject, calls);
@@ -47,26 +47,24 @@ int main()
     const QLocale locale;
     const QString typedNumber = QStringLiteral(" 1 234 567,8912 ");
     std::printf("%-44s %7s  %s\n", "routine", "ratio", "baseline");
-    report("Sub_mini::ToNumber (grouped decimal text)",
-           [&] { sink = double(Sub_mini::ToNumber(typedNumber).scaled()); },
-           "QLocale::toDouble",
-           [&] { sink = locale.toDouble(typedNumber.trimmed()); }, 200000);
+    report(
+        "Sub_mini::ToNumber (grouped decimal text)",
+        [&] { sink = double(Sub_mini::ToNumber(typedNumber).scaled()); }, "QLocale::toDouble",
+        [&] { sink = locale.toDouble(typedNumber.trimmed()); }, 200000);
 
     const QString dateText = QStringLiteral("31.12.2009 13:45");
-    report("Sub_mini::ToDate (short date with time)",
-           [&] { sink = Sub_mini::ToDate(dateText).serial(); },
-           "QLocale::toDateTime",
-           [&] {
-               sink = locale.toDateTime(dateText, QStringLiteral("dd.MM.yyyy HH:mm")).isValid();
-           },
-           50000);
+    report(
+        "Sub_mini::ToDate (short date with time)",
+        [&] { sink = Sub_mini::ToDate(dateText).serial(); }, "QLocale::toDateTime",
+        [&] { sink = locale.toDateTime(dateText, QStringLiteral("dd.MM.yyyy HH:mm")).isValid(); },
+        50000);
 
     QString longText;
     for (int i = 0; i < 2000; ++i)
         longText += QStringLiteral("31.12.2009;");
-    report("Text::ReplaceAll (2000 occurrences)",
-           [&] { sink = Text::ReplaceAll(longText, QStringLiteral("."), QStringLiteral("/")).size(); },
-           "QString::replace",
-           [&] { sink = QString(longText).replace(u'.', u'/').size(); }, 200);
+    report(
+        "Text::ReplaceAll (2000 occurrences)",
+        [&] { sink = Text::ReplaceAll(longText, QStringLiteral("."), QStringLiteral("/")).size(); },
+        "QString::replace", [&] { sink = QString(longText).replace(u'.', u'/').size(); }, 200);
     return 0;
 }

@@ -115,8 +115,8 @@ FixedNumber FixedNumber::fromText(const QString &text)
         for (QChar c : QStringView(parts.digits).left(keptCount))
             scaled = scaled * 10 + c.digitValue();
         // Digits dropped entirely to the left of the kept ones count as leading zeros.
-        const QString dropped = QString(keptCount == 0 ? -(digitCount + shift) : 0, u'0') +
-                                parts.digits.mid(keptCount);
+        const QString dropped =
+            QString(keptCount == 0 ? -(digitCount + shift) : 0, u'0') + parts.digits.mid(keptCount);
         if (roundsUp(scaled, dropped))
             ++scaled;
     }
@@ -160,8 +160,7 @@ qint64 roundToInteger(qint64 scaled)
     return quotient;
 }
 
-template <typename Integer>
-Integer narrow(qint64 scaled)
+template <typename Integer> Integer narrow(qint64 scaled)
 {
     const qint64 value = roundToInteger(scaled);
     if (value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max())

@@ -53,8 +53,14 @@ public:
     // for any other text and std::overflow_error outside the range.
     static FixedNumber fromText(const QString &text);
 
-    static constexpr FixedNumber minimum() { return fromScaled(std::numeric_limits<qint64>::min()); }
-    static constexpr FixedNumber maximum() { return fromScaled(std::numeric_limits<qint64>::max()); }
+    static constexpr FixedNumber minimum()
+    {
+        return fromScaled(std::numeric_limits<qint64>::min());
+    }
+    static constexpr FixedNumber maximum()
+    {
+        return fromScaled(std::numeric_limits<qint64>::max());
+    }
 
     // The count of ten-thousandths.
     constexpr qint64 scaled() const { return m_scaled; }

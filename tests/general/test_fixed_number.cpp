@@ -31,7 +31,8 @@ private slots:
         QTest::newRow("zero with huge exponent") << "0e999999" << qint64(0);
         QTest::newRow("maximum") << "922337203685477.5807" << std::numeric_limits<qint64>::max();
         QTest::newRow("minimum") << "-922337203685477.5808" << std::numeric_limits<qint64>::min();
-        QTest::newRow("rounds to maximum") << "922337203685477.58074" << std::numeric_limits<qint64>::max();
+        QTest::newRow("rounds to maximum")
+            << "922337203685477.58074" << std::numeric_limits<qint64>::max();
     }
     void fromText()
     {
@@ -93,7 +94,7 @@ private slots:
     void narrowing_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<qint64>("int16");  // -1 with overflow16 set means it overflows
+        QTest::addColumn<qint64>("int16"); // -1 with overflow16 set means it overflows
         QTest::addColumn<bool>("overflow16");
         QTest::addColumn<qint64>("int32");
         QTest::addColumn<bool>("overflow32");
@@ -101,13 +102,19 @@ private slots:
         QTest::newRow("half to even up") << "13.5" << qint64(14) << false << qint64(14) << false;
         QTest::newRow("negative half") << "-2.5" << qint64(-2) << false << qint64(-2) << false;
         QTest::newRow("just over half") << "2.5001" << qint64(3) << false << qint64(3) << false;
-        QTest::newRow("int16 maximum") << "32767.4999" << qint64(32767) << false << qint64(32767) << false;
-        QTest::newRow("int16 beyond by half") << "32767.5" << qint64(0) << true << qint64(32768) << false;
-        QTest::newRow("int16 minimum") << "-32768.5" << qint64(-32768) << false << qint64(-32768) << false;
-        QTest::newRow("int16 below") << "-32768.5001" << qint64(0) << true << qint64(-32769) << false;
-        QTest::newRow("int32 maximum") << "2147483647.4" << qint64(0) << true << qint64(2147483647) << false;
+        QTest::newRow("int16 maximum")
+            << "32767.4999" << qint64(32767) << false << qint64(32767) << false;
+        QTest::newRow("int16 beyond by half")
+            << "32767.5" << qint64(0) << true << qint64(32768) << false;
+        QTest::newRow("int16 minimum")
+            << "-32768.5" << qint64(-32768) << false << qint64(-32768) << false;
+        QTest::newRow("int16 below")
+            << "-32768.5001" << qint64(0) << true << qint64(-32769) << false;
+        QTest::newRow("int32 maximum")
+            << "2147483647.4" << qint64(0) << true << qint64(2147483647) << false;
         QTest::newRow("int32 beyond") << "2147483647.5" << qint64(0) << true << qint64(0) << true;
-        QTest::newRow("int32 minimum") << "-2147483648.5" << qint64(0) << true << qint64(-2147483648LL) << false;
+        QTest::newRow("int32 minimum")
+            << "-2147483648.5" << qint64(0) << true << qint64(-2147483648LL) << false;
         QTest::newRow("int32 below") << "-2147483649" << qint64(0) << true << qint64(0) << true;
     }
     void narrowing()

@@ -22,27 +22,47 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString nb = QStringLiteral("nb_NO");
         const QString en = QStringLiteral("en_US");
-        QTest::newRow("nb plain") << nb << "42" << "42";
-        QTest::newRow("nb blanks around") << nb << "  42 " << "42";
-        QTest::newRow("nb decimal comma") << nb << "12,5" << "12.5";
-        QTest::newRow("nb point is no decimal") << nb << "12.5" << "0";
-        QTest::newRow("nb grouping with space") << nb << "1 234 567,25" << "1234567.25";
-        QTest::newRow("nb grouping with no-break space") << nb << QString("1\u00a0234,5") << "1234.5";
-        QTest::newRow("nb minus") << nb << "-7,25" << "-7.25";
+        QTest::newRow("nb plain") << nb << "42"
+                                  << "42";
+        QTest::newRow("nb blanks around") << nb << "  42 "
+                                          << "42";
+        QTest::newRow("nb decimal comma") << nb << "12,5"
+                                          << "12.5";
+        QTest::newRow("nb point is no decimal") << nb << "12.5"
+                                                << "0";
+        QTest::newRow("nb grouping with space") << nb << "1 234 567,25"
+                                                << "1234567.25";
+        QTest::newRow("nb grouping with no-break space")
+            << nb << QString("1\u00a0234,5") << "1234.5";
+        QTest::newRow("nb minus") << nb << "-7,25"
+                                  << "-7.25";
         QTest::newRow("nb typographic minus") << nb << QString("\u22127,25") << "-7.25";
-        QTest::newRow("nb plus") << nb << "+3" << "3";
-        QTest::newRow("nb exponent") << nb << "1,5E3" << "1500";
-        QTest::newRow("nb six decimals half to even") << nb << "0,123450" << "0.1234";
-        QTest::newRow("nb six decimals up") << nb << "0,123451" << "0.1235";
-        QTest::newRow("en decimal point") << en << "12.5" << "12.5";
-        QTest::newRow("en grouping") << en << "1,234.5" << "1234.5";
-        QTest::newRow("en exponent") << en << "-2.5e-2" << "-0.025";
-        QTest::newRow("empty") << en << "" << "0";
-        QTest::newRow("blanks only") << en << "   " << "0";
-        QTest::newRow("letters after digits") << en << "12abc" << "0";
-        QTest::newRow("lone sign") << nb << "-" << "0";
-        QTest::newRow("separator at the start") << en << ",5" << "0";
-        QTest::newRow("beyond range") << en << "1e20" << "0";
+        QTest::newRow("nb plus") << nb << "+3"
+                                 << "3";
+        QTest::newRow("nb exponent") << nb << "1,5E3"
+                                     << "1500";
+        QTest::newRow("nb six decimals half to even") << nb << "0,123450"
+                                                      << "0.1234";
+        QTest::newRow("nb six decimals up") << nb << "0,123451"
+                                            << "0.1235";
+        QTest::newRow("en decimal point") << en << "12.5"
+                                          << "12.5";
+        QTest::newRow("en grouping") << en << "1,234.5"
+                                     << "1234.5";
+        QTest::newRow("en exponent") << en << "-2.5e-2"
+                                     << "-0.025";
+        QTest::newRow("empty") << en << ""
+                               << "0";
+        QTest::newRow("blanks only") << en << "   "
+                                     << "0";
+        QTest::newRow("letters after digits") << en << "12abc"
+                                              << "0";
+        QTest::newRow("lone sign") << nb << "-"
+                                   << "0";
+        QTest::newRow("separator at the start") << en << ",5"
+                                                << "0";
+        QTest::newRow("beyond range") << en << "1e20"
+                                      << "0";
     }
     void text()
     {
