@@ -11,6 +11,8 @@
 
 namespace {
 const QString KvorraClassId = QStringLiteral("KvorraLib.Kvorra");
+const QString NoConnectionText =
+    QStringLiteral("Innloggingen ga ingen forbindelse til databasen. Prøv å koble til igjen.");
 }
 
 void frmTransfer::onConnectClicked()
@@ -65,17 +67,20 @@ void frmTransfer::Disconnect()
 }
 
 // One login attempt with a component instance of its own. A refusal, a component that cannot be
-// created and a Loginn that fails are all told to the user in the same message box; no half-made
-// connection is kept after any of them.
+// created, a Loginn that fails and an accepted login that hands back no connection are all told
+// to the user in the same message box; no half-made connection is kept after any of them.
 bool frmTransfer::Login()
 {
     QString failureText;
     try {
         const std::unique_ptr<KvorraLib::LoginComponent> component =
             KvorraLib::ComponentRegistry::instance().create(KvorraClassId);
-        if (component->Loginn(m_clientNumber, QString(), QString(), m_connection, m_year))
+        if (!component->Loginn(m_clientNumber, QString(), QString(), m_connection, m_year))
+            failureText = component->m_error();
+        else if (m_connection)
             return true;
-        failureText = component->m_error();
+        else
+            failureText = NoConnectionText;
     } catch (const std::exception &failure) {
         failureText = QString::fromUtf8(failure.what());
     }

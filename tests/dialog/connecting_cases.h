@@ -22,7 +22,7 @@ const QStringList Settings150And600 = {
 class FailingLogin : public KvorraLib::LoginComponent
 {
 public:
-    enum class Failure { Throws, RefusesAfterConnecting };
+    enum class Failure { Throws, RefusesAfterConnecting, AcceptsWithoutConnection };
 
     FailingLogin(Failure failure, std::unique_ptr<KvorraLib::LoginComponent> real,
                  QPointer<KvorraLib::Database> &handedOut)
@@ -35,6 +35,8 @@ public:
     {
         if (m_failure == Failure::Throws)
             throw std::runtime_error("Kvorra svarer ikke");
+        if (m_failure == Failure::AcceptsWithoutConnection)
+            return true;
         if (m_real->Loginn(clientNumber, userName, password, connection, year))
             m_handedOut = connection->db();
         return false;
@@ -218,6 +220,10 @@ private slots:
             << int(FailingLogin::Failure::Throws) << "Kvorra svarer ikke";
         QTest::newRow("refused after connecting")
             << int(FailingLogin::Failure::RefusesAfterConnecting) << "Avvist av Kvorra";
+        // An accepted login with nothing to run statements on must not show as connected.
+        QTest::newRow("accepted without a connection")
+            << int(FailingLogin::Failure::AcceptsWithoutConnection)
+            << "Innloggingen ga ingen forbindelse til databasen. Prøv å koble til igjen.";
     }
     void componentFailure()
     {
