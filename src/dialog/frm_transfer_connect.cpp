@@ -13,7 +13,7 @@ namespace {
 const QString KvorraClassId = QStringLiteral("KvorraLib.Kvorra");
 const QString NoConnectionText =
     QStringLiteral("Innloggingen ga ingen forbindelse til databasen. Prøv å koble til igjen.");
-}
+} // namespace
 
 void frmTransfer::onConnectClicked()
 {
