@@ -288,11 +288,17 @@ private slots:
                                                    : ClientStore::Part::Year,
                                   1001, 2026, table, event, raised);
         prepare("150", "200", true);
+        QStringList logAtBox;
+        m_fixture->boxes.onAsk = [&](const MessageBoxes::Request &) {
+            logAtBox.append(transferLog());
+        };
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         clickTransferWatchingThePaints();
 
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
+        // The start line follows the confirmation; the failure is shown before it is logged.
+        QCOMPARE(logAtBox, (QStringList{QString(), logBeforeFailure}));
         const QString engineMessage = m_fixture->boxes.asked.at(1).text;
         QVERIFY2(engineMessage.contains(raised), qPrintable(engineMessage));
         QCOMPARE(m_fixture->boxes.asked.at(1), FailureBox(engineMessage));
