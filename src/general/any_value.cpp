@@ -149,8 +149,7 @@ QObject *AnyValue::object() const
 
 QString AnyValue::toText() const
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString decimalPoint = QLocale().decimalPoint();
     switch (kind()) {
     case Kind::Empty:
         return {};
@@ -159,9 +158,11 @@ QString AnyValue::toText() const
     case Kind::Boolean:
         return truth() ? QStringLiteral("True") : QStringLiteral("False");
     case Kind::Number:
+        // Both kinds of number are written alike: a plain '-' even where the locale's own minus
+        // sign is typographic, and only the decimal separator taken from the locale.
         if (const auto *number = std::get_if<FixedNumber>(&m_value))
-            return number->toString().replace(u'.', locale.decimalPoint());
-        return locale.toString(numberAsDouble(), 'g', 15);
+            return number->toString().replace(u'.', decimalPoint);
+        return QString::number(numberAsDouble(), 'g', 15).replace(u'.', decimalPoint);
     case Kind::Date:
         return LocaleDateTimeText(date());
     case Kind::Null:

@@ -356,6 +356,32 @@ private slots:
         QCOMPARE(LookupCell("Id", "k", "Name", &grid), QStringLiteral("12.5"));
     }
 
+    // A number cell reads as the same text however the grid hands the number over.
+    void numberCellsReadInTheUserFormat_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QVariant>("cellAnswer");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nb negative double") << "nb_NO" << QVariant(-12.5) << "-12,5";
+        QTest::newRow("nb negative integer") << "nb_NO" << QVariant(-7) << "-7";
+        QTest::newRow("nb small exponent") << "nb_NO" << QVariant(-1.5e-20) << "-1,5e-20";
+        QTest::newRow("nb no grouping") << "nb_NO" << QVariant(1234567.25) << "1234567,25";
+        QTest::newRow("en negative double") << "en_US" << QVariant(-12.5) << "-12.5";
+        QTest::newRow("en no grouping") << "en_US" << QVariant(1234567.25) << "1234567.25";
+    }
+    void numberCellsReadInTheUserFormat()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QVariant, cellAnswer);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(locale));
+        VariantGrid grid;
+        grid.columnAnswer = 2;
+        grid.rowAnswer = 3;
+        grid.cellAnswer = cellAnswer;
+        QCOMPARE(LookupCell("Id", "k", "Name", &grid), expected);
+    }
+
     void failuresPassToTheCaller_data()
     {
         QTest::addColumn<QVariant>("columnAnswer");
