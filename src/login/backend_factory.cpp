@@ -3,6 +3,7 @@
 #include "kvorra_settings.h"
 #include "odbc_backend.h"
 #include "postgres_backend.h"
+#include "server_timeout.h"
 #include "sqlite_backend.h"
 
 #include <QSqlDatabase>
@@ -38,9 +39,16 @@ std::unique_ptr<ServerBackend> createServerBackend(const KvorraSettings &setting
     }
     if (!driverInstalled(driver, error))
         return nullptr;
+    std::unique_ptr<ServerBackend> backend;
     if (driver == postgresDriver)
-        return PostgresBackend::create(settings, error);
-    return OdbcBackend::create(settings, error);
+        backend = PostgresBackend::create(settings, error);
+    else
+        backend = OdbcBackend::create(settings, error);
+    const auto lockWait = backend ? lockTimeout(settings, error) : std::nullopt;
+    if (!lockWait)
+        return nullptr;
+    backend->setLockTimeout(*lockWait);
+    return backend;
 }
 
 std::unique_ptr<Backend> createBackend(const KvorraSettings &settings, QString &error)

@@ -22,6 +22,7 @@ public:
     static constexpr auto databaseKey = "database";
     static constexpr auto userNameKey = "userName";
     static constexpr auto connectTimeoutKey = "connectTimeout";
+    static constexpr auto lockTimeoutKey = "lockTimeout";
     static constexpr auto connectionStringKey = "connectionString";
     static constexpr auto dialectKey = "dialect";
     static constexpr auto clientDatabasePatternKey = "clientDatabasePattern";

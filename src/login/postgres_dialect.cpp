@@ -22,6 +22,11 @@ QString PostgresDialect::existenceQuery() const
     return QStringLiteral("SELECT nspname FROM pg_catalog.pg_namespace WHERE nspname = ?");
 }
 
+QString PostgresDialect::lockTimeoutStatement(int seconds) const
+{
+    return QStringLiteral("SET lock_timeout = '%1s'").arg(seconds);
+}
+
 QString PostgresDialect::quoted(const QString &name)
 {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';

@@ -52,6 +52,12 @@ std::unique_ptr<Connection> ServerBackend::open(const LoginRequest &request, QSt
             QStringLiteral("Kan ikke koble til databasen for %1: %2").arg(whose(request), reason);
         return nullptr;
     }
+    QSqlQuery limitLockWaits(connection->database());
+    if (!limitLockWaits.exec(m_dialect->lockTimeoutStatement(m_lockTimeoutSeconds))) {
+        error = QStringLiteral("Kan ikke koble til databasen for %1: %2")
+                    .arg(whose(request), limitLockWaits.lastError().text());
+        return nullptr;
+    }
     const QStringList names = {m_dialect->clientName(request.clientNumber),
                                m_dialect->yearName(request.clientNumber, request.year)};
     const std::optional<QStringList> missing =

@@ -22,6 +22,8 @@ public:
     std::unique_ptr<SqlConnection> openServer(const QString &userName, const QString &password,
                                               QString &error) const;
     const ServerDialect &dialect() const { return *m_dialect; }
+    // How long a client session's statement may wait for a lock before it fails.
+    void setLockTimeout(int seconds) { m_lockTimeoutSeconds = seconds; }
 
 protected:
     // settingsUserName: the "userName" setting, used when a login gives no user name.
@@ -41,6 +43,7 @@ private:
     QString m_driverName;
     std::unique_ptr<ServerDialect> m_dialect;
     QString m_settingsUserName;
+    int m_lockTimeoutSeconds = 30;
 };
 
 // The server backend the "driver" setting names ("QPSQL" or "QODBC"), configured from its own

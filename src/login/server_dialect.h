@@ -22,6 +22,8 @@ public:
     // A query with one bound value, a name, that selects a row when a database (or schema) of
     // that name exists.
     virtual QString existenceQuery() const = 0;
+    // The statement that makes the session give up waiting for a lock after seconds.
+    virtual QString lockTimeoutStatement(int seconds) const = 0;
 };
 
 // One database on a PostgreSQL server: the client's settings in schema "client_<client>", the
@@ -33,6 +35,7 @@ public:
     QString yearName(qint32 clientNumber, qint32 year) const override;
     PrefixReplacements prefixes(qint32 clientNumber, qint32 year) const override;
     QString existenceQuery() const override;
+    QString lockTimeoutStatement(int seconds) const override;
 
     // name as a PostgreSQL quoted identifier.
     static QString quoted(const QString &name);
@@ -55,6 +58,7 @@ public:
     QString yearName(qint32 clientNumber, qint32 year) const override;
     PrefixReplacements prefixes(qint32 clientNumber, qint32 year) const override;
     QString existenceQuery() const override;
+    QString lockTimeoutStatement(int seconds) const override;
 
 private:
     SqlServerDialect(const QString &clientPattern, const QString &yearPattern)

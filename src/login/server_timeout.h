@@ -1,4 +1,4 @@
-// The connect timeout both server backends read.
+// The timeouts both server backends read.
 #pragma once
 
 #include <QString>
@@ -13,5 +13,10 @@ class KvorraSettings;
 // the login after that long instead of holding the program. nullopt with a message naming the
 // setting in error.
 std::optional<int> connectTimeout(const KvorraSettings &settings, QString &error);
+
+// "lockTimeout" in seconds, 1 to 3600, 30 when not set: a statement that waits longer for rows
+// another administrator's session holds fails with the server's message instead of freezing the
+// program. nullopt with a message naming the setting in error.
+std::optional<int> lockTimeout(const KvorraSettings &settings, QString &error);
 
 } // namespace KvorraLib

@@ -92,4 +92,9 @@ QString SqlServerDialect::existenceQuery() const
     return QStringLiteral("SELECT name FROM sys.databases WHERE name = ?");
 }
 
+QString SqlServerDialect::lockTimeoutStatement(int seconds) const
+{
+    return QStringLiteral("SET LOCK_TIMEOUT %1").arg(qint64(seconds) * 1000);
+}
+
 } // namespace KvorraLib

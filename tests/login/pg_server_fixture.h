@@ -193,6 +193,17 @@ public:
         });
         return rows;
     }
+    // Runs work while a session of the clerk's own holds lockStatement's lock in an open
+    // transaction, as another administrator's unfinished work does.
+    void whileLocked(const QString &lockStatement, const std::function<void()> &work) const
+    {
+        withClerk([&](QSqlDatabase &database) {
+            QVERIFY(database.transaction());
+            runAll(database, {lockStatement});
+            work();
+            database.rollback();
+        });
+    }
     // Ends every session of the clerk on the server, as a server going down does to them.
     void endClerkSessions() const
     {

@@ -1,6 +1,7 @@
 #include "kvorra_fixture.h"
 #include "pg_server_fixture.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 using KvorraLib::Connection;
@@ -173,6 +174,31 @@ private slots:
         QString count = QStringLiteral("SELECT COUNT(*) AS it FROM t..Payroll");
         QCOMPARE(database->GetSql(count, QStringLiteral("it"), QString()).toInt(), 3);
         QCOMPARE(database->m_error(), QString());
+    }
+
+    // Another session holds the rows: the statement gives up after the lock timeout with the
+    // server's message instead of freezing the program, and changes nothing.
+    void statementWaitingForALockGivesUp()
+    {
+        KvorraFixture::setSetting("lockTimeout", 1);
+        KvorraLib::Kvorra component;
+        QVERIFY2(component.Loginn(1001, {}, PgServerFixture::clerkPassword, m_connection, 2026),
+                 qPrintable(component.m_error()));
+        Database *database = m_connection->db();
+        QElapsedTimer waited;
+        m_server.whileLocked(
+            QStringLiteral("LOCK TABLE client_1001_2026.TransPayroll IN EXCLUSIVE MODE"), [&] {
+                QString move = QStringLiteral(
+                    "UPDATE ty..TransPayroll SET GridColRef=101 WHERE GridColRef=501");
+                waited.start();
+                QVERIFY(!database->execute(move));
+                QVERIFY2(database->m_error().contains(QStringLiteral("lock timeout")),
+                         qPrintable(database->m_error()));
+                QVERIFY(waited.elapsed() < 20000);
+            });
+        QCOMPARE(
+            m_server.pairs("SELECT id, GridColRef FROM client_1001_2026.TransPayroll ORDER BY id"),
+            QStringList({"1:501", "2:501", "3:101"}));
     }
 
     // The server drops the session between a lookup and the statement: the statement fails with

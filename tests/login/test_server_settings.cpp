@@ -76,6 +76,9 @@ private slots:
         QTest::newRow("timeout 0") << with(postgres(), {{"connectTimeout", 0}}) << "connectTimeout";
         QTest::newRow("timeout not a number")
             << with(odbc("postgresql"), {{"connectTimeout", "5s"}}) << "connectTimeout";
+        QTest::newRow("lock timeout 0") << with(postgres(), {{"lockTimeout", 0}}) << "lockTimeout";
+        QTest::newRow("lock timeout above an hour")
+            << with(odbc("postgresql"), {{"lockTimeout", 3601}}) << "lockTimeout";
         QTest::newRow("missing connection string")
             << with(odbc("postgresql"), {{"connectionString", removed}}) << "connectionString";
         QTest::newRow("PWD in the connection string")
