@@ -44,7 +44,7 @@ private slots:
 
     void halfDayBeforeZeroReadsAsZeroDate()
     {
-        // -0.5 has the integer part 0: the zero date at 12:00, the same moment as 0.5.
+        // -0.5 truncates to day 0: the zero date at 12:00, the same moment as 0.5.
         QCOMPARE(DateValue(-0.5).date(), QDate(1899, 12, 30));
         QCOMPARE(DateValue(-0.5).time(), QTime(12, 0));
     }
