@@ -52,12 +52,6 @@ std::unique_ptr<Connection> ServerBackend::open(const LoginRequest &request, QSt
             QStringLiteral("Kan ikke koble til databasen for %1: %2").arg(whose(request), reason);
         return nullptr;
     }
-    QSqlQuery limitLockWaits(connection->database());
-    if (!limitLockWaits.exec(m_dialect->lockTimeoutStatement(m_lockTimeoutSeconds))) {
-        error = QStringLiteral("Kan ikke koble til databasen for %1: %2")
-                    .arg(whose(request), limitLockWaits.lastError().text());
-        return nullptr;
-    }
     const QStringList names = {m_dialect->clientName(request.clientNumber),
                                m_dialect->yearName(request.clientNumber, request.year)};
     const std::optional<QStringList> missing =
@@ -89,8 +83,14 @@ bool ServerBackend::connect(SqlConnection &connection, const QString &userName,
     QSqlDatabase database = connection.database();
     if (!configure(database, userName.isEmpty() ? m_settingsUserName : userName, password, error))
         return false;
-    if (database.open())
-        return true;
+    if (database.open()) {
+        // A statement must not wait without end for rows another session holds.
+        QSqlQuery limitLockWaits(database);
+        if (limitLockWaits.exec(m_dialect->lockTimeoutStatement(m_lockTimeoutSeconds)))
+            return true;
+        error = limitLockWaits.lastError().text();
+        return false;
+    }
     error = database.lastError().text();
     if (password.isEmpty())
         error += QStringLiteral(" (Innloggingen ga ikke noe passord, så bare serverens egne "
