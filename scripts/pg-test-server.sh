@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Starts or stops a throwaway PostgreSQL server for the tests.
 #
-#   pg-test-server.sh start DIR   initdb into DIR/data, listen only on a Unix socket in DIR,
-#                                 write DIR/server.env (PGHOST, PGPORT, PGUSER, the password file)
-#   pg-test-server.sh stop DIR    stop it (fast shutdown) and remove DIR
+#   pg-test-server.sh start DIR   start a server listening only on a Unix socket, and write
+#                                 DIR/server.env (PGHOST, PGPORT, PGUSER, the password file)
+#   pg-test-server.sh stop DIR    stop it (fast shutdown) and remove its files and DIR
 #
-# PostgreSQL refuses to run as root: as root the server runs as the system user "postgres".
+# PostgreSQL refuses to run as root: as root the server runs as the system user "postgres". Its
+# data and socket live in a folder of their own under /tmp, because the server user may not be
+# allowed into DIR's parents (a checkout in a private folder) and a socket path must stay short.
 # Clients authenticate with a password (scram-sha-256) so refused logins can be tested.
 set -euo pipefail
 
@@ -24,34 +26,37 @@ as_server_user() {
 
 case "$action" in
 start)
-    rm -rf "$dir"
+    "$0" stop "$dir"
     mkdir -p "$dir"
-    [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
+    server=$(mktemp -d /tmp/kvorra-pg.XXXXXX)
+    printf '%s\n' "$server" > "$dir/server-folder"
+    [ "$(id -u)" -eq 0 ] && chown postgres: "$server"
     password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
-    printf '%s\n' "$password" > "$dir/superuser.pw"
-    [ "$(id -u)" -eq 0 ] && chown postgres: "$dir/superuser.pw"
-    chmod 600 "$dir/superuser.pw"
-    as_server_user "$bindir/initdb" -D "$dir/data" -U kvorra_admin --auth=scram-sha-256 \
-        --pwfile="$dir/superuser.pw" -E UTF8 --locale=C.UTF-8 > "$dir/initdb.log"
-    # Any free port will do: the socket lives in our own folder.
+    as_server_user sh -c 'umask 077 && cat > "$1"' sh "$server/superuser.pw" <<< "$password"
+    as_server_user "$bindir/initdb" -D "$server/data" -U kvorra_admin --auth=scram-sha-256 \
+        --pwfile="$server/superuser.pw" -E UTF8 --locale=C.UTF-8 > "$dir/initdb.log"
+    # Any port will do: the socket lives in our own folder.
     port=$(( 20000 + RANDOM % 20000 ))
-    as_server_user "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-k $dir -p $port -c listen_addresses='' -c fsync=off -c full_page_writes=off" start > /dev/null
+    as_server_user "$bindir/pg_ctl" -D "$server/data" -l "$server/server.log" -w -t 60 \
+        -o "-k $server -p $port -c listen_addresses='' -c fsync=off -c full_page_writes=off" \
+        start > /dev/null
     # The clients (root or the developer) read the password from a file of their own.
-    printf '%s:%s:*:kvorra_admin:%s\n' "$dir" "$port" "$password" > "$dir/client.pgpass"
-    chmod 600 "$dir/client.pgpass"
-    [ "$(id -u)" -eq 0 ] && chown root: "$dir/client.pgpass"
+    (umask 077 && printf '%s:%s:*:kvorra_admin:%s\n' "$server" "$port" "$password" > "$dir/client.pgpass")
     cat > "$dir/server.env" <<ENV
-PGHOST=$dir
+PGHOST=$server
 PGPORT=$port
 PGUSER=kvorra_admin
 PGPASSFILE=$dir/client.pgpass
 ENV
-    echo "PostgreSQL test server on $dir port $port"
+    echo "PostgreSQL test server on $server port $port"
     ;;
 stop)
-    if [ -f "$dir/data/postmaster.pid" ]; then
-        as_server_user "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop > /dev/null || true
+    if [ -f "$dir/server-folder" ]; then
+        server=$(cat "$dir/server-folder")
+        if [ -f "$server/data/postmaster.pid" ]; then
+            as_server_user "$bindir/pg_ctl" -D "$server/data" -m fast -w stop > /dev/null || true
+        fi
+        case "$server" in /tmp/kvorra-pg.*) rm -rf "$server" ;; esac
     fi
     rm -rf "$dir"
     ;;
