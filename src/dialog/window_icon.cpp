@@ -6,6 +6,9 @@
 
 namespace {
 
+// The design's own grid: a square of 32 units.
+constexpr qreal DesignSize = 32.0;
+
 void drawColumn(QPainter &painter, const QRectF &column, const QColor &fill)
 {
     painter.setPen(QPen(Qt::black, 1.0));
@@ -18,13 +21,13 @@ void drawColumn(QPainter &painter, const QRectF &column, const QColor &fill)
     }
 }
 
-QPixmap drawIcon(int size)
+} // namespace
+
+void PaintTransferIcon(QPainter &painter, qreal size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 32.0, size / 32.0);
+    painter.scale(size / DesignSize, size / DesignSize);
 
     drawColumn(painter, QRectF(2.5, 4.5, 9, 23), QColor(255, 230, 150));
     drawColumn(painter, QRectF(20.5, 4.5, 9, 23), QColor(170, 200, 255));
@@ -41,15 +44,22 @@ QPixmap drawIcon(int size)
     painter.setPen(QPen(Qt::white, 1.0));
     painter.setBrush(QColor(0, 0, 255));
     painter.drawPath(arrow);
-    return pixmap;
+    painter.restore();
 }
 
-} // namespace
+QImage TransferIconImage(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    PaintTransferIcon(painter, size);
+    return image;
+}
 
 QIcon TransferWindowIcon()
 {
     QIcon icon;
     for (int size : {16, 32, 48})
-        icon.addPixmap(drawIcon(size));
+        icon.addPixmap(QPixmap::fromImage(TransferIconImage(size)));
     return icon;
 }

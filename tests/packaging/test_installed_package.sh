@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree (argument 1), unpacks it into a temporary root and
+# checks it: its dependencies, the program, the desktop entry (desktop-file-validate), the icons,
+# and that the entry's Exec line starts the packaged program, whose first window is the backup
+# reminder.
+set -euo pipefail
+build="$1"
+app_id=tivraktransfergridcol
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Whether a comma-separated dependency field names the package (any version constraint).
+names_package() {
+    tr ',' '\n' <<<"$1" | sed 's/^ *//; s/ .*//' | grep -Eqx "$2"
+}
+
+# Width and height of a PNG file, from its header.
+png_size() {
+    local bytes
+    read -r -a bytes < <(od -An -tu1 -j16 -N8 "$1")
+    echo "$(((bytes[0] << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3]))x$(((bytes[4] << 24) | (bytes[5] << 16) | (bytes[6] << 8) | bytes[7]))"
+}
+
+if ! cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log" >&2
+    echo "FAIL: cpack" >&2
+    exit 1
+fi
+debs=("$work"/package/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: expected one package" >&2; exit 1; }
+deb="${debs[0]}"
+
+depends="$(dpkg-deb -f "$deb" Depends)"
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for package in qt6-qpa-plugins libqt6sql6-sqlite 'libqt6widgets6(t64)?' 'libqt6sql6(t64)?'; do
+    names_package "$depends" "$package" || fail "Depends lacks $package: $depends"
+done
+for package in libqt6sql6-psql libqt6sql6-odbc; do
+    names_package "$recommends" "$package" || fail "Recommends lacks $package: $recommends"
+    names_package "$depends" "$package" && fail "$package is a dependency, not a recommendation"
+done
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+program="$root/usr/bin/TivrakTransferGridCol"
+entry="$root/usr/share/applications/$app_id.desktop"
+[ -x "$program" ] || fail "no program at /usr/bin/TivrakTransferGridCol"
+[ -f "$entry" ] || { echo "FAIL: no desktop entry" >&2; exit 1; }
+
+validation="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate: $validation"
+[ -z "$validation" ] || fail "desktop-file-validate complains: $validation"
+
+icon="$(sed -n 's/^Icon=//p' "$entry")"
+[ "$icon" = "$app_id" ] || fail "the entry's icon is '$icon'"
+theme="$root/usr/share/icons/hicolor"
+grep -q '<svg' "$theme/scalable/apps/$icon.svg" 2>/dev/null || fail "no scalable icon"
+for size in 16 22 24 32 48 64 128 256; do
+    png="$theme/${size}x${size}/apps/$icon.png"
+    if [ ! -f "$png" ]; then
+        fail "no ${size}x${size} icon"
+    elif [ "$(png_size "$png")" != "${size}x${size}" ]; then
+        fail "the ${size}x${size} icon is $(png_size "$png")"
+    fi
+done
+
+# Start the program as a desktop does, from the entry's Exec line, with the unpacked root first on
+# the search path and settings in the temporary folder; wait for the reminder box.
+exec_line="$(sed -n 's/^Exec=//p' "$entry")"
+mkdir -p "$work/config" "$work/data" "$work/runtime"
+chmod 700 "$work/runtime"
+if ! env -u QT_QPA_PLATFORM PATH="$root/usr/bin:$PATH" XDG_CONFIG_HOME="$work/config" \
+    XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
+    xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+    bash "$(dirname "$0")/first_window.sh" "$exec_line" "HUSK HUSK HUSK" "$program"; then
+    fail "the program started from '$exec_line' showed no reminder box"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "Package $(basename "$deb") checked"
