@@ -43,7 +43,7 @@ private:
     void CreateControls();
     void Place(QWidget *control, const char *name, const TwipsBox &box);
     QLabel *AddLabel(const char *name, const QString &text, const TwipsBox &box);
-    QLineEdit *AddTextBox(const char *name, const TwipsBox &box);
+    QLineEdit *AddTextBox(const char *name, const TwipsBox &box, QLabel *caption);
     QPushButton *AddButton(const char *name, const QString &text, const TwipsBox &box);
     void AddLine(const char *name, const TwipsBox &box);
     void SetTabOrder();

@@ -1,5 +1,6 @@
 // The window and its controls: positions and sizes are the design's twips, converted to pixels
 // at the screen's logical resolution.
+#include "dialog_font.h"
 #include "frm_transfer.h"
 #include "label_colour.h"
 #include "twips_geometry.h"
@@ -24,6 +25,7 @@ void frmTransfer::CreateControls()
 {
     setWindowTitle(QStringLiteral("Overføring av lønnsinnstilling"));
     setWindowIcon(TransferWindowIcon());
+    setFont(TransferDialogFont());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -31,20 +33,20 @@ void frmTransfer::CreateControls()
     setFixedSize(TwipsToPixels(ClientWidthTwips, display->logicalDotsPerInchX()),
                  TwipsToPixels(ClientHeightTwips, display->logicalDotsPerInchY()));
 
-    AddLabel("lblClient", QStringLiteral("Klientnr"), {120, 120, 2055, 255});
-    txtClientNumber = AddTextBox("txtClientNumber", {2280, 120, 1455, 285});
+    QLabel *lblClient = AddLabel("lblClient", QStringLiteral("Klientnr"), {120, 120, 2055, 255});
+    txtClientNumber = AddTextBox("txtClientNumber", {2280, 120, 1455, 285}, lblClient);
     cmdConnect = AddButton("cmdConnect", QStringLiteral("Koble til"), {3960, 240, 1455, 375});
-    AddLabel("lblYear", QStringLiteral("Årstall"), {120, 480, 2055, 255});
-    txtYear = AddTextBox("txtYear", {2280, 480, 1455, 285});
+    QLabel *lblYear = AddLabel("lblYear", QStringLiteral("Årstall"), {120, 480, 2055, 255});
+    txtYear = AddTextBox("txtYear", {2280, 480, 1455, 285}, lblYear);
     AddLabel("lblStatusText", QStringLiteral("Database:"), {120, 960, 1095, 255});
     lblDBstatus = AddLabel("lblDBstatus", QString(), {1320, 960, 5055, 255});
     AddLine("Line2", {120, 1440, 6180, 0});
-    AddLabel("lblFrom", QStringLiteral("FRA gridcol"), {120, 1680, 2055, 255});
-    txtGrid_FROM = AddTextBox("txtGrid_FROM", {2280, 1680, 1455, 285});
+    QLabel *lblFrom = AddLabel("lblFrom", QStringLiteral("FRA gridcol"), {120, 1680, 2055, 255});
+    txtGrid_FROM = AddTextBox("txtGrid_FROM", {2280, 1680, 1455, 285}, lblFrom);
     lbl_FROM_Text = AddLabel("lbl_FROM_Text", QString(), {3840, 1680, 2535, 255});
     SetTextColour(lbl_FROM_Text, DescriptionBlue);
-    AddLabel("lblTo", QStringLiteral("TIL gridcol"), {120, 2040, 2055, 255});
-    txtGRID_to = AddTextBox("txtGRID_to", {2280, 2040, 1455, 285});
+    QLabel *lblTo = AddLabel("lblTo", QStringLiteral("TIL gridcol"), {120, 2040, 2055, 255});
+    txtGRID_to = AddTextBox("txtGRID_to", {2280, 2040, 1455, 285}, lblTo);
     lbl_TO_Text = AddLabel("lbl_TO_Text", QString(), {3840, 2040, 2535, 255});
     SetTextColour(lbl_TO_Text, DescriptionBlue);
     chkDelete = new QCheckBox(QStringLiteral("Slett FRA gridcol etter overføring"), this);
@@ -77,10 +79,12 @@ QLabel *frmTransfer::AddLabel(const char *name, const QString &text, const Twips
     return label;
 }
 
-QLineEdit *frmTransfer::AddTextBox(const char *name, const TwipsBox &box)
+// The caption beside a box is its buddy: screen readers take the box's name from it.
+QLineEdit *frmTransfer::AddTextBox(const char *name, const TwipsBox &box, QLabel *caption)
 {
     auto *textBox = new QLineEdit(this);
     textBox->setAlignment(Qt::AlignRight);
+    caption->setBuddy(textBox);
     Place(textBox, name, box);
     return textBox;
 }

@@ -9,6 +9,8 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TivrakTransferGridCol"));
+    // Lets the desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tivraktransfergridcol"));
     KvorraLib::registerKvorra(KvorraLib::ComponentRegistry::instance());
 
     QtMessageBoxes messageBoxes;
