@@ -38,7 +38,7 @@ deb="${debs[0]}"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
-for package in qt6-qpa-plugins libqt6sql6-sqlite 'libqt6widgets6(t64)?' 'libqt6sql6(t64)?'; do
+for package in qt6-qpa-plugins libqt6sql6-sqlite fonts-liberation 'libqt6widgets6(t64)?' 'libqt6sql6(t64)?'; do
     names_package "$depends" "$package" || fail "Depends lacks $package: $depends"
 done
 for package in libqt6sql6-psql libqt6sql6-odbc; do

@@ -1,11 +1,14 @@
-// dialog_screenshot: drives the real transfer dialog the way a user would (client number and
-// year typed, "Koble til", both ids typed, optionally "Overfør" confirmed) and saves what the
-// window shows as a PNG. Every message box is answered with OK or Yes and echoed to stderr.
+// dialog_screenshot: drives the real transfer dialog the way a user would, up to a stage, and saves
+// what the window shows as a PNG. Stages: "disconnected" (client number and year typed),
+// "connected" (then "Koble til", both ids typed and described), "transferred" (then "Overfør"
+// confirmed, deleting the source). Every message box is answered with OK or Yes and echoed to
+// stderr.
 #include "frm_transfer.h"
 #include "login.h"
 #include "message_boxes.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -67,12 +70,21 @@ int main(int argc, char *argv[])
                                   QStringLiteral("ID"));
     const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("Target setting id."),
                                 QStringLiteral("ID"));
-    const QCommandLineOption transfer(QStringLiteral("transfer"),
-                                      QStringLiteral("Press \"Overfør\" and confirm."));
+    const QCommandLineOption stage(
+        QStringLiteral("stage"),
+        QStringLiteral("How far to go: disconnected, connected or transferred."),
+        QStringLiteral("STAGE"), QStringLiteral("transferred"));
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("PNG file to write."),
                                     QStringLiteral("FILE"), QStringLiteral("dialog.png"));
-    parser.addOptions({client, year, from, to, transfer, output});
+    parser.addOptions({client, year, from, to, stage, output});
     parser.process(application);
+    const QStringList stages{QStringLiteral("disconnected"), QStringLiteral("connected"),
+                             QStringLiteral("transferred")};
+    const qsizetype reached = stages.indexOf(parser.value(stage));
+    if (reached < 0) {
+        std::fprintf(stderr, "Unknown stage %s\n", qPrintable(parser.value(stage)));
+        return 2;
+    }
 
     KvorraLib::registerKvorra(KvorraLib::ComponentRegistry::instance());
     AnswerEveryBox messageBoxes;
@@ -82,11 +94,15 @@ int main(int argc, char *argv[])
 
     Type(dialog, "txtClientNumber", parser.value(client));
     Type(dialog, "txtYear", parser.value(year));
-    Click(dialog, "cmdConnect");
-    Type(dialog, "txtGrid_FROM", parser.value(from));
-    Type(dialog, "txtGRID_to", parser.value(to));
-    if (parser.isSet(transfer))
+    if (reached >= stages.indexOf(QStringLiteral("connected"))) {
+        Click(dialog, "cmdConnect");
+        Type(dialog, "txtGrid_FROM", parser.value(from));
+        Type(dialog, "txtGRID_to", parser.value(to));
+    }
+    if (reached >= stages.indexOf(QStringLiteral("transferred"))) {
+        dialog.findChild<QCheckBox *>(QStringLiteral("chkDelete"))->setChecked(true);
         Click(dialog, "cmdTransfer");
+    }
 
     WaitUntilExposed(dialog);
     if (!dialog.grab().save(parser.value(output), "PNG")) {
