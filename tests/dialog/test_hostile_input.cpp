@@ -58,21 +58,34 @@ QList<HostileText> Corpus()
     };
 }
 
-// The statements the dialog may send without a confirmed transfer: the three lookups of one id.
+// The statements the dialog sends, each with its ids as plain digits: the three lookups of an id,
+// and once a transfer is confirmed the two moves and the delete.
 const QRegularExpression LookupStatement(QStringLiteral(
-    "^SELECT (id|SalaryType|ActivitiesRef) AS it FROM t\\.\\.Payroll WHERE id = ([1-9][0-9]*)$"));
+    "^SELECT (?:id|SalaryType|ActivitiesRef) AS it FROM t\\.\\.Payroll WHERE id = ([0-9]+)$"));
+const QRegularExpression TransferStatement(
+    QStringLiteral("^(?:UPDATE ty\\.\\.Trans(?:Payroll|Invoice) SET GridColRef=([0-9]+) WHERE "
+                   "GridColRef=([0-9]+)|DELETE FROM t\\.\\.Payroll WHERE ID = ([0-9]+))$"));
 
-// Why the statement is not a lookup of an id from 101 to the largest 32-bit integer; empty
-// when it is.
-QString LookupFault(const QString &statement)
+// Why statement is none of the statements allowed, or has an id outside [smallestId, the largest
+// 32-bit integer]; empty when it is one of them.
+QString StatementFault(const QString &statement, bool transferConfirmed)
 {
-    const QRegularExpressionMatch match = LookupStatement.match(statement);
+    QRegularExpressionMatch match = LookupStatement.match(statement);
+    qint64 smallestId = 101;
+    if (!match.hasMatch() && transferConfirmed) {
+        match = TransferStatement.match(statement);
+        smallestId = 100;
+    }
     if (!match.hasMatch())
-        return QStringLiteral("not a lookup: ") + statement.left(200);
-    bool isNumber = false;
-    const qint64 id = match.captured(2).toLongLong(&isNumber);
-    if (!isNumber || id <= 100 || id > std::numeric_limits<qint32>::max())
-        return QStringLiteral("id out of range: ") + statement.left(200);
+        return QStringLiteral("not allowed: ") + statement.left(200);
+    for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
+        if (match.captured(group).isEmpty())
+            continue;
+        bool isNumber = false;
+        const qint64 id = match.captured(group).toLongLong(&isNumber);
+        if (!isNumber || id < smallestId || id > std::numeric_limits<qint32>::max())
+            return QStringLiteral("id out of range: ") + statement.left(200);
+    }
     return QString();
 }
 
@@ -83,20 +96,20 @@ class TestHostileInput : public QObject
     Q_OBJECT
 
 private slots:
-    // One dialog for every case: nothing it is given may change the data, so every case starts
-    // from the same rows.
+    // One dialog for every case; each case compares the data with the data it started from.
     void initTestCase()
     {
         m_fixture = std::make_unique<DialogFixture>();
         m_fixture->createSampleClients();
         m_fixture->openDialog();
-        // Every box is answered as a careful user would: no transfer is ever confirmed.
+        // Every box is answered with OK; the confirmation as the case says.
         m_fixture->boxes.onAsk = [this](const MessageBoxes::Request &request) {
-            m_fixture->boxes.answerNext(request.buttons == MessageBoxes::Buttons::YesNo
-                                            ? MessageBoxes::Answer::No
-                                            : MessageBoxes::Answer::Ok);
+            if (request.buttons != MessageBoxes::Buttons::YesNo)
+                m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+            else
+                m_fixture->boxes.answerNext(m_confirm ? MessageBoxes::Answer::Yes
+                                                      : MessageBoxes::Answer::No);
         };
-        m_dataBefore = data();
     }
     void cleanupTestCase() { m_fixture.reset(); }
     void init()
@@ -106,6 +119,8 @@ private slots:
         m_fixture->paste("txtGrid_FROM", QString());
         m_fixture->paste("txtGRID_to", QString());
         m_fixture->trace = ComponentTrace();
+        m_confirm = false;
+        m_dataBefore = data();
     }
 
     void anyTextInAnyBox_data()
@@ -151,15 +166,47 @@ private slots:
         m_fixture->control<QCheckBox>("chkDelete")->setChecked(false);
         m_fixture->click("cmdTransfer");
 
-        for (const QString &statement : std::as_const(m_fixture->trace.statements)) {
-            const QString fault = LookupFault(statement);
-            QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        }
+        verifyStatements(false);
         QCOMPARE(data(), m_dataBefore);
         verifyStillWorks();
     }
 
+    // The same texts in the id boxes, with the transfer confirmed and the source to be deleted:
+    // whatever the boxes hold, the statements carry integer ids only.
+    void confirmedTransfer_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        for (const char *box : {"txtGrid_FROM", "txtGRID_to"})
+            for (const HostileText &hostile : Corpus())
+                QTest::addRow("%s, %s", box, hostile.name)
+                    << QString::fromLatin1(box) << hostile.text;
+    }
+    void confirmedTransfer()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        m_confirm = true;
+        m_fixture->connectTo(1001, 2026);
+        m_fixture->paste("txtGrid_FROM", "1501");
+        m_fixture->paste("txtGRID_to", "600");
+        m_fixture->paste(box.toLatin1(), text);
+        m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
+        m_fixture->click("cmdTransfer");
+
+        verifyStatements(true);
+        verifyStillWorks();
+    }
+
 private:
+    void verifyStatements(bool transferConfirmed)
+    {
+        for (const QString &statement : std::as_const(m_fixture->trace.statements)) {
+            const QString fault = StatementFault(statement, transferConfirmed);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    }
+
     void enter(const char *box, const QString &text, Entry entry)
     {
         if (entry == Entry::Pasted) {
@@ -193,20 +240,22 @@ private:
                dumpRows(folder, 2002, 2026);
     }
 
-    // Disconnects if need be, connects to client 1001 and describes a setting.
+    // Disconnects if need be, connects to client 2002, whose data no case changes, and
+    // describes a setting.
     void verifyStillWorks()
     {
         if (connected())
             m_fixture->click("cmdConnect");
-        m_fixture->connectTo(1001, 2026);
+        m_fixture->connectTo(2002, 2026);
         QVERIFY(connected());
-        m_fixture->paste("txtGrid_FROM", "150");
+        m_fixture->paste("txtGrid_FROM", "600");
         QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
-                 QStringLiteral("Lønnsart 120 (Klient/system)"));
+                 QStringLiteral("Lønnsart 960 (Timeart 44)"));
     }
 
     std::unique_ptr<DialogFixture> m_fixture;
     QStringList m_dataBefore;
+    bool m_confirm = false;
 };
 
 QTEST_MAIN(TestHostileInput)
