@@ -30,16 +30,15 @@ class TestDamagedSettings : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
+    // One world of files for every case; each case starts from an empty placement store.
+    void initTestCase()
     {
         m_fixture = std::make_unique<DialogFixture>();
         m_fixture->createSampleClients();
     }
-    void cleanup()
-    {
-        QVERIFY(m_fixture->boxes.allAnswersUsed());
-        m_fixture.reset();
-    }
+    void cleanupTestCase() { m_fixture.reset(); }
+    void init() { QFile::remove(PlacementFile(m_fixture->settingsFolder())); }
+    void cleanup() { QVERIFY(m_fixture->boxes.allAnswersUsed()); }
 
     void damagedPlacementValue_data()
     {
