@@ -4,6 +4,8 @@
 #   pg-test-server.sh start DIR   start a server listening only on a Unix socket, and write
 #                                 DIR/server.env (PGHOST, PGPORT, PGUSER, the password file)
 #   pg-test-server.sh stop DIR    stop it (fast shutdown) and remove its files and DIR
+#   pg-test-server.sh pause DIR   stop the server but keep its data, as a server going down does
+#   pg-test-server.sh resume DIR  start a paused server again on the same socket and port
 #
 # PostgreSQL refuses to run as root: as root the server runs as the system user "postgres". Its
 # data and socket live in a folder of their own under /tmp, because the server user may not be
@@ -24,6 +26,13 @@ as_server_user() {
     fi
 }
 
+# Runs the server of folder $1 on port $2.
+run_server() {
+    as_server_user "$bindir/pg_ctl" -D "$1/data" -l "$1/server.log" -w -t 60 \
+        -o "-k $1 -p $2 -c listen_addresses='' -c fsync=off -c full_page_writes=off" \
+        start > /dev/null
+}
+
 case "$action" in
 start)
     "$0" stop "$dir"
@@ -37,9 +46,7 @@ start)
         --pwfile="$server/superuser.pw" -E UTF8 --locale=C.UTF-8 > "$dir/initdb.log"
     # Any port will do: the socket lives in our own folder.
     port=$(( 20000 + RANDOM % 20000 ))
-    as_server_user "$bindir/pg_ctl" -D "$server/data" -l "$server/server.log" -w -t 60 \
-        -o "-k $server -p $port -c listen_addresses='' -c fsync=off -c full_page_writes=off" \
-        start > /dev/null
+    run_server "$server" "$port"
     # The clients (root or the developer) read the password from a file of their own.
     (umask 077 && printf '%s:%s:*:kvorra_admin:%s\n' "$server" "$port" "$password" > "$dir/client.pgpass")
     cat > "$dir/server.env" <<ENV
@@ -60,8 +67,15 @@ stop)
     fi
     rm -rf "$dir"
     ;;
+pause)
+    server=$(cat "$dir/server-folder")
+    as_server_user "$bindir/pg_ctl" -D "$server/data" -m fast -w stop > /dev/null
+    ;;
+resume)
+    run_server "$(cat "$dir/server-folder")" "$(sed -n 's/^PGPORT=//p' "$dir/server.env")"
+    ;;
 *)
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start|stop|pause|resume DIR" >&2
     exit 2
     ;;
 esac

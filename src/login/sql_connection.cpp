@@ -1,7 +1,5 @@
 #include "sql_connection.h"
 
-#include "sql_database.h"
-
 #include <atomic>
 
 namespace KvorraLib {
@@ -38,6 +36,11 @@ Database *SqlConnection::db()
 QSqlDatabase SqlConnection::database() const
 {
     return QSqlDatabase::database(m_connectionName, false);
+}
+
+void SqlConnection::setStatementGuard(SqlDatabase::StatementGuard guard)
+{
+    m_database->setStatementGuard(std::move(guard));
 }
 
 } // namespace KvorraLib

@@ -2,12 +2,11 @@
 #pragma once
 
 #include "login.h"
+#include "sql_database.h"
 
 #include <QSqlDatabase>
 
 namespace KvorraLib {
-
-class SqlDatabase;
 
 // Owns a Qt SQL connection registered under a name of its own for the connection's whole life.
 // A backend configures and opens it through database(); destroying the connection drops the
@@ -24,6 +23,8 @@ public:
     Database *db() override;
     // The Qt SQL connection; a caller drops its copy before the connection is destroyed.
     QSqlDatabase database() const;
+    // A check run before every statement of the database object.
+    void setStatementGuard(SqlDatabase::StatementGuard guard);
 
 private:
     QString m_connectionName;

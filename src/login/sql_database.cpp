@@ -54,10 +54,16 @@ bool SqlDatabase::run(QSqlQuery &query, const QString &strSql)
     m_lastError.clear();
     // A server that dropped the session leaves the connection closed, and a query on a closed
     // connection fails without any message of its own.
-    if (!QSqlDatabase::database(m_connectionName, false).isOpen()) {
+    const QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
+    if (!database.isOpen()) {
         m_lastError =
             QStringLiteral("Forbindelsen til databasen er brutt. Koble fra og til igjen.");
         return false;
+    }
+    if (m_guard) {
+        m_lastError = m_guard(database);
+        if (!m_lastError.isEmpty())
+            return false;
     }
     if (query.exec(rewriteDatabasePrefixes(strSql, m_prefixes)))
         return true;

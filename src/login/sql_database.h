@@ -3,6 +3,9 @@
 
 #include "login.h"
 
+#include <functional>
+
+class QSqlDatabase;
 class QSqlQuery;
 
 namespace KvorraLib {
@@ -12,7 +15,13 @@ namespace KvorraLib {
 class SqlDatabase : public Database
 {
 public:
+    // Checked before every statement: why no statement may run on the connection now, or an
+    // empty text when it may.
+    using StatementGuard = std::function<QString(const QSqlDatabase &)>;
+
     SqlDatabase(const QString &connectionName, const PrefixReplacements &prefixes);
+
+    void setStatementGuard(StatementGuard guard) { m_guard = std::move(guard); }
 
     QVariant GetSql(QString &strSql, const QString &column, const QVariant &defaultValue) override;
     bool execute(QString &strSql) override;
@@ -24,6 +33,7 @@ private:
 
     QString m_connectionName;
     PrefixReplacements m_prefixes;
+    StatementGuard m_guard;
     QString m_lastError;
 };
 

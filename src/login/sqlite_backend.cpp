@@ -2,6 +2,7 @@
 
 #include "kvorra_settings.h"
 #include "sql_connection.h"
+#include "sqlite_moved_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,6 +81,9 @@ std::unique_ptr<Connection> SqliteBackend::open(const LoginRequest &request, QSt
         error = QStringLiteral("Kan ikke åpne databasen for %1: %2").arg(whose, openError);
         return nullptr;
     }
+    connection->setStatementGuard([](const QSqlDatabase &database) {
+        return movedSqliteFileMessage(database, {QStringLiteral("main"), clientSchema});
+    });
     return connection;
 }
 

@@ -7,6 +7,8 @@ namespace KvorraLib {
 
 // Opens the client's year file and attaches the client's file; "ty.." resolves to the year
 // file and "t.." to the client file. A missing file is never created.
+// Once either file has been deleted, renamed or replaced under the open connection, every
+// statement fails with a message instead of changing a file that no longer has a name.
 class SqliteBackend : public Backend
 {
 public:

@@ -1,0 +1,262 @@
+// Whatever a user types or pastes into the four boxes: every statement that reaches the database
+// is one of the dialog's own with a plain integer id, nothing changes without a confirmed
+// transfer, and the dialog goes on working afterwards.
+#include "../login/sqlite_dump.h"
+#include "dialog_fixture.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace {
+
+enum class Entry { Typed, Pasted };
+
+struct HostileText
+{
+    const char *name;
+    QString text;
+};
+
+// Texts longer than this are only pasted: typing them key by key takes too long.
+constexpr qsizetype LongestTypedText = 400;
+
+QList<HostileText> Corpus()
+{
+    return {
+        {"beyond 32 bits", "2147483648"},
+        {"beyond 32 bits, negative", "-2147483649"},
+        {"largest 32-bit", "2147483647"},
+        {"beyond 64 bits", "18446744073709551616"},
+        {"400 digits", QString(400, u'9')},
+        {"100000 digits", QString(100000, u'7')},
+        {"100000 letters", QString(100000, u'x')},
+        {"exponent", "1e400"},
+        {"exponent within range", "1.5e2"},
+        {"hexadecimal", "&H96"},
+        {"signs only", "+-+-"},
+        {"separators only", ",.,. "},
+        {"grouped", "1 000 000"},
+        {"decimal fraction", "150,5"},
+        {"negative", "-150"},
+        {"Arabic-Indic digits", QStringLiteral("١٥٠")},
+        {"Devanagari digits", QStringLiteral("१५०")},
+        {"full-width digits", QStringLiteral("１５０")},
+        {"emoji", QStringLiteral("150😀")},
+        {"right-to-left override", QStringLiteral("\u202E051")},
+        {"NUL inside", QStringLiteral("150") + QChar(0) + QStringLiteral("200")},
+        {"line break inside", "150\r\n200"},
+        {"tab and bell", "\t150\a"},
+        {"statement after", "101; DROP TABLE TransPayroll"},
+        {"always true", "101 OR 1=1"},
+        {"quote", "150' OR '1'='1"},
+        {"line comment", "150 --"},
+        {"block comment", "150/*"},
+        {"second statement", "'; DELETE FROM t..Payroll; --"},
+    };
+}
+
+// The statements the dialog sends, each with its ids as plain digits: the three lookups of an id,
+// and once a transfer is confirmed the two moves and the delete.
+const QRegularExpression LookupStatement(QStringLiteral(
+    "^SELECT (?:id|SalaryType|ActivitiesRef) AS it FROM t\\.\\.Payroll WHERE id = ([0-9]+)$"));
+const QRegularExpression TransferStatement(
+    QStringLiteral("^(?:UPDATE ty\\.\\.Trans(?:Payroll|Invoice) SET GridColRef=([0-9]+) WHERE "
+                   "GridColRef=([0-9]+)|DELETE FROM t\\.\\.Payroll WHERE ID = ([0-9]+))$"));
+
+// Why statement is none of the statements allowed, or has an id outside [smallestId, the largest
+// 32-bit integer]; empty when it is one of them.
+QString StatementFault(const QString &statement, bool transferConfirmed)
+{
+    QRegularExpressionMatch match = LookupStatement.match(statement);
+    qint64 smallestId = 101;
+    if (!match.hasMatch() && transferConfirmed) {
+        match = TransferStatement.match(statement);
+        smallestId = 100;
+    }
+    if (!match.hasMatch())
+        return QStringLiteral("not allowed: ") + statement.left(200);
+    for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
+        if (match.captured(group).isEmpty())
+            continue;
+        bool isNumber = false;
+        const qint64 id = match.captured(group).toLongLong(&isNumber);
+        if (!isNumber || id < smallestId || id > std::numeric_limits<qint32>::max())
+            return QStringLiteral("id out of range: ") + statement.left(200);
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestHostileInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // One dialog for every case; each case compares the data with the data it started from.
+    void initTestCase()
+    {
+        m_fixture = std::make_unique<DialogFixture>();
+        m_fixture->createSampleClients();
+        m_fixture->openDialog();
+        // Every box is answered with OK; the confirmation as the case says.
+        m_fixture->boxes.onAsk = [this](const MessageBoxes::Request &request) {
+            if (request.buttons != MessageBoxes::Buttons::YesNo)
+                m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+            else
+                m_fixture->boxes.answerNext(m_confirm ? MessageBoxes::Answer::Yes
+                                                      : MessageBoxes::Answer::No);
+        };
+    }
+    void cleanupTestCase() { m_fixture.reset(); }
+    void init()
+    {
+        if (connected())
+            m_fixture->click("cmdConnect");
+        m_fixture->paste("txtGrid_FROM", QString());
+        m_fixture->paste("txtGRID_to", QString());
+        m_fixture->trace = ComponentTrace();
+        m_confirm = false;
+        m_dataBefore = data();
+    }
+
+    void anyTextInAnyBox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("entry");
+        for (const char *box : {"txtClientNumber", "txtYear", "txtGrid_FROM", "txtGRID_to"}) {
+            for (const HostileText &hostile : Corpus()) {
+                for (const Entry entry : {Entry::Typed, Entry::Pasted}) {
+                    if (entry == Entry::Typed && hostile.text.size() > LongestTypedText)
+                        continue;
+                    QTest::addRow("%s, %s, %s", box, hostile.name,
+                                  entry == Entry::Typed ? "typed" : "pasted")
+                        << QString::fromLatin1(box) << hostile.text << int(entry);
+                }
+            }
+        }
+    }
+    void anyTextInAnyBox()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(int, entry);
+        const QByteArray boxName = box.toLatin1();
+        const bool loginBox =
+            box == QLatin1String("txtClientNumber") || box == QLatin1String("txtYear");
+        if (loginBox) {
+            m_fixture->retype("txtClientNumber", "1001");
+            m_fixture->retype("txtYear", "2026");
+            enter(boxName, text, Entry(entry));
+            m_fixture->click("cmdConnect");
+            if (connected()) {
+                m_fixture->paste("txtGrid_FROM", "150");
+                m_fixture->paste("txtGRID_to", "200");
+            }
+        } else {
+            m_fixture->connectTo(1001, 2026);
+            m_fixture->paste("txtGrid_FROM", "150");
+            m_fixture->paste("txtGRID_to", "200");
+            enter(boxName, text, Entry(entry));
+        }
+        m_fixture->control<QCheckBox>("chkDelete")->setChecked(false);
+        m_fixture->click("cmdTransfer");
+
+        verifyStatements(false);
+        QCOMPARE(data(), m_dataBefore);
+        verifyStillWorks();
+    }
+
+    // The same texts in the id boxes, with the transfer confirmed and the source to be deleted:
+    // whatever the boxes hold, the statements carry integer ids only.
+    void confirmedTransfer_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        for (const char *box : {"txtGrid_FROM", "txtGRID_to"})
+            for (const HostileText &hostile : Corpus())
+                QTest::addRow("%s, %s", box, hostile.name)
+                    << QString::fromLatin1(box) << hostile.text;
+    }
+    void confirmedTransfer()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        m_confirm = true;
+        m_fixture->connectTo(1001, 2026);
+        m_fixture->paste("txtGrid_FROM", "1501");
+        m_fixture->paste("txtGRID_to", "600");
+        m_fixture->paste(box.toLatin1(), text);
+        m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
+        m_fixture->click("cmdTransfer");
+
+        verifyStatements(true);
+        verifyStillWorks();
+    }
+
+private:
+    void verifyStatements(bool transferConfirmed)
+    {
+        for (const QString &statement : std::as_const(m_fixture->trace.statements)) {
+            const QString fault = StatementFault(statement, transferConfirmed);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    }
+
+    void enter(const char *box, const QString &text, Entry entry)
+    {
+        if (entry == Entry::Pasted) {
+            m_fixture->paste(box, text);
+            return;
+        }
+        m_fixture->retype(box, QString());
+        QLineEdit *target = m_fixture->box(box);
+        for (const uint character : text.toUcs4())
+            typeCharacter(target,
+                          QString::fromUcs4(reinterpret_cast<const char32_t *>(&character), 1));
+    }
+
+    // One key press and release carrying the character, as a keyboard or an input method
+    // sends characters that no key code names.
+    static void typeCharacter(QWidget *target, const QString &character)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+
+    bool connected() { return m_fixture->button("cmdConnect")->text() == "Koble fra"; }
+
+    // Every file of the data folder with every row of both clients' tables.
+    QStringList data() const
+    {
+        const QString folder = m_fixture->dataFolder();
+        return QDir(folder).entryList(QDir::Files, QDir::Name) + dumpRows(folder, 1001, 2026) +
+               dumpRows(folder, 2002, 2026);
+    }
+
+    // Disconnects if need be, connects to client 2002, whose data no case changes, and
+    // describes a setting.
+    void verifyStillWorks()
+    {
+        if (connected())
+            m_fixture->click("cmdConnect");
+        m_fixture->connectTo(2002, 2026);
+        QVERIFY(connected());
+        m_fixture->paste("txtGrid_FROM", "600");
+        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
+                 QStringLiteral("Lønnsart 960 (Timeart 44)"));
+    }
+
+    std::unique_ptr<DialogFixture> m_fixture;
+    QStringList m_dataBefore;
+    bool m_confirm = false;
+};
+
+QTEST_MAIN(TestHostileInput)
+#include "test_hostile_input.moc"

@@ -1,0 +1,251 @@
+// The transfer on SQLite files that fail under it: locked by another program, read-only, deleted
+// or replaced while connected. Each case ends on the "FEIL - " path, and the rows show that no
+// statement was half done and none was reported done that did not reach the file.
+#include "dialog_fixture.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <unistd.h>
+
+namespace {
+
+enum class Fault { Locked, ReadOnly, Deleted, Replaced };
+using Part = ClientStore::Part;
+
+const QString Move150To200 = QStringLiteral(" SET GridColRef=200 WHERE GridColRef=150");
+const QString MovePayroll = QStringLiteral("UPDATE ty..TransPayroll") + Move150To200;
+const QString MoveInvoice = QStringLiteral("UPDATE ty..TransInvoice") + Move150To200;
+const QString DeleteSource = QStringLiteral("DELETE FROM t..Payroll WHERE ID = 150");
+const QString StartLine = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200");
+const QString MovedLines =
+    QStringLiteral("\r\n- Lønnstranser er oppdatert\r\n- Fakturatranser er oppdatert");
+const QString DeleteLine = QStringLiteral("\r\nSletter lønnsinnstilling/gridcol 150");
+
+const QStringList PayrollBefore = {"1:150", "2:150", "3:200", "4:600", "5:150", "6:50"};
+const QStringList PayrollMoved = {"1:200", "2:200", "3:200", "4:600", "5:200", "6:50"};
+const QStringList InvoiceBefore = {"1:150", "2:600", "3:150", "4:200"};
+const QStringList InvoiceMoved = {"1:200", "2:600", "3:200", "4:200"};
+const QStringList SettingsBefore = {
+    "50:050", "101:101", "150:120", "200:130", "450:", "500:500", "501:510", "600:610", "1501:151"};
+
+// The busy wait the component allows another program's write, and a generous bound above it.
+constexpr qint64 BusyWaitMs = 5000;
+constexpr qint64 BusyWaitBoundMs = 30000;
+
+bool runsAsRoot()
+{
+    return geteuid() == 0;
+}
+
+} // namespace
+
+class TestSqliteFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<DialogFixture>();
+        m_fixture->createSampleClients();
+        m_fixture->openDialog();
+        m_fixture->connectTo(1001, 2026);
+        m_fixture->paste("txtGrid_FROM", "150");
+        m_fixture->paste("txtGRID_to", "200");
+        m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
+    }
+    void cleanup()
+    {
+        for (const QString &file : std::as_const(m_immutableFiles))
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
+        m_immutableFiles.clear();
+        m_lockHolder.reset();
+        QVERIFY(m_fixture->boxes.allAnswersUsed());
+        m_fixture.reset();
+    }
+
+    void faultDuringTheTransfer_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("logBeforeFailure");
+        QTest::addColumn<QStringList>("payrollRows");
+        QTest::addColumn<QStringList>("invoiceRows");
+        QTest::addColumn<QStringList>("settings");
+        const QStringList all{MovePayroll, MoveInvoice, DeleteSource};
+        const QString beforeDelete = StartLine + MovedLines + DeleteLine;
+
+        QTest::newRow("year file locked")
+            << int(Fault::Locked) << int(Part::Year) << "database is locked"
+            << QStringList{MovePayroll} << StartLine << PayrollBefore << InvoiceBefore
+            << SettingsBefore;
+        QTest::newRow("client file locked")
+            << int(Fault::Locked) << int(Part::Client) << "database is locked" << all
+            << beforeDelete << PayrollMoved << InvoiceMoved << SettingsBefore;
+        QTest::newRow("year file read-only")
+            << int(Fault::ReadOnly) << int(Part::Year) << "readonly database"
+            << QStringList{MovePayroll} << StartLine << PayrollBefore << InvoiceBefore
+            << SettingsBefore;
+        QTest::newRow("client file read-only")
+            << int(Fault::ReadOnly) << int(Part::Client) << "readonly database" << all
+            << beforeDelete << PayrollMoved << InvoiceMoved << SettingsBefore;
+        // Written into a file that no longer has a name, the work would be lost while the log
+        // reported it done.
+        QTest::newRow("year file deleted")
+            << int(Fault::Deleted) << int(Part::Year) << "er slettet, flyttet eller erstattet"
+            << QStringList{MovePayroll} << StartLine << QStringList() << QStringList()
+            << SettingsBefore;
+        QTest::newRow("client file deleted")
+            << int(Fault::Deleted) << int(Part::Client) << "er slettet, flyttet eller erstattet"
+            << QStringList{MovePayroll} << StartLine << PayrollBefore << InvoiceBefore
+            << QStringList();
+        QTest::newRow("year file replaced by a copy")
+            << int(Fault::Replaced) << int(Part::Year) << "er slettet, flyttet eller erstattet"
+            << QStringList{MovePayroll} << StartLine << PayrollBefore << InvoiceBefore
+            << SettingsBefore;
+        QTest::newRow("client file replaced by a copy")
+            << int(Fault::Replaced) << int(Part::Client) << "er slettet, flyttet eller erstattet"
+            << QStringList{MovePayroll} << StartLine << PayrollBefore << InvoiceBefore
+            << SettingsBefore;
+    }
+    void faultDuringTheTransfer()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, part);
+        QFETCH(QString, message);
+        QFETCH(QStringList, statements);
+        QFETCH(QString, logBeforeFailure);
+        QFETCH(QStringList, payrollRows);
+        QFETCH(QStringList, invoiceRows);
+        QFETCH(QStringList, settings);
+        if (!inject(Fault(fault), Part(part)))
+            QSKIP("This user can write any file here (root without the immutable flag)");
+        if (QTest::currentTestFailed())
+            return;
+
+        m_fixture->trace.statements.clear();
+        m_fixture->boxes.asked.clear();
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        QElapsedTimer clock;
+        clock.start();
+        m_fixture->click("cmdTransfer");
+        const qint64 elapsed = clock.elapsed();
+
+        QCOMPARE(m_fixture->trace.statements, statements);
+        QCOMPARE(m_fixture->boxes.asked.size(), 2);
+        const QString shown = m_fixture->boxes.asked.at(1).text;
+        QVERIFY2(shown.contains(message), qPrintable(shown));
+        QCOMPARE(m_fixture->label("lblTransferStatus")->text(),
+                 logBeforeFailure + "\r\nFEIL - " + shown);
+        if (Fault(fault) == Fault::Locked) {
+            QVERIFY2(elapsed >= BusyWaitMs - 500 && elapsed < BusyWaitBoundMs,
+                     qPrintable(QString::number(elapsed)));
+            m_lockHolder->run(QStringLiteral("ROLLBACK"));
+        }
+        QCOMPARE(rows(Part::Year, "SELECT id, GridColRef FROM TransPayroll ORDER BY id"),
+                 payrollRows);
+        QCOMPARE(rows(Part::Year, "SELECT id, GridColRef FROM TransInvoice ORDER BY id"),
+                 invoiceRows);
+        QCOMPARE(rows(Part::Client, "SELECT id, SalaryType FROM Payroll ORDER BY id"), settings);
+        verifyTheDialogRecovers(Fault(fault));
+    }
+
+private:
+    QString file(Part part) const
+    {
+        const QDir folder(m_fixture->dataFolder());
+        return folder.filePath(part == Part::Client ? KvorraLib::sqliteClientFileName(1001)
+                                                    : KvorraLib::sqliteYearFileName(1001, 2026));
+    }
+
+    // The rows of a file that is still there; none for a file that is gone.
+    QStringList rows(Part part, const char *query) const
+    {
+        if (!QFile::exists(file(part)))
+            return {};
+        return m_fixture->store().pairs(part, 1001, 2026, QString::fromLatin1(query));
+    }
+
+    // False when this fault cannot be made here.
+    bool inject(Fault fault, Part part)
+    {
+        const QString path = file(part);
+        switch (fault) {
+        case Fault::Locked:
+            // Another program's write transaction, begun and not yet committed.
+            m_lockHolder = std::make_unique<SqliteFile>(path);
+            m_lockHolder->run(QStringLiteral("BEGIN IMMEDIATE"));
+            break;
+        case Fault::ReadOnly:
+            // A file is opened read-only when it cannot be written at login.
+            m_fixture->click("cmdConnect");
+            if (!makeReadOnly(path))
+                return false;
+            m_fixture->click("cmdConnect");
+            break;
+        case Fault::Deleted:
+            if (!QFile::remove(path))
+                QTest::qFail("the file cannot be deleted", __FILE__, __LINE__);
+            break;
+        case Fault::Replaced: {
+            // A copy put in the file's place, as a restore from a backup does.
+            const QString copy = path + QStringLiteral(".copy");
+            if (!QFile::copy(path, copy) || !QFile::remove(path) || !QFile::rename(copy, path))
+                QTest::qFail("the file cannot be replaced", __FILE__, __LINE__);
+            break;
+        }
+        }
+        return true;
+    }
+
+    // File modes do not hold back root; the immutable flag does, where the file system has it.
+    bool makeReadOnly(const QString &path)
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (runsAsRoot() &&
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0)
+            m_immutableFiles.append(path);
+        QFile probe(path);
+        return !probe.open(QIODevice::ReadWrite);
+    }
+
+    // After the failure the user disconnects, and once the fault is gone a new connection
+    // finishes the work.
+    void verifyTheDialogRecovers(Fault fault)
+    {
+        if (fault == Fault::Deleted)
+            return;
+        for (const QString &immutable : std::as_const(m_immutableFiles))
+            QCOMPARE(QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), immutable}),
+                     0);
+        m_immutableFiles.clear();
+        for (const Part part : {Part::Client, Part::Year})
+            QVERIFY(QFile::setPermissions(file(part), QFile::ReadOwner | QFile::WriteOwner));
+        m_fixture->click("cmdConnect");
+        m_fixture->click("cmdConnect");
+        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Koblet til database"));
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        m_fixture->click("cmdTransfer");
+        QVERIFY2(m_fixture->label("lblTransferStatus")->text().endsWith("manuelt."),
+                 qPrintable(m_fixture->label("lblTransferStatus")->text()));
+        QCOMPARE(rows(Part::Year, "SELECT id, GridColRef FROM TransPayroll ORDER BY id"),
+                 PayrollMoved);
+        QCOMPARE(rows(Part::Year, "SELECT id, GridColRef FROM TransInvoice ORDER BY id"),
+                 InvoiceMoved);
+        QVERIFY(!rows(Part::Client, "SELECT id, SalaryType FROM Payroll ORDER BY id")
+                     .contains("150:120"));
+    }
+
+    std::unique_ptr<DialogFixture> m_fixture;
+    std::unique_ptr<SqliteFile> m_lockHolder;
+    QStringList m_immutableFiles;
+};
+
+QTEST_MAIN(TestSqliteFaults)
+#include "test_sqlite_faults.moc"
