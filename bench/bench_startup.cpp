@@ -51,9 +51,9 @@ int main(int argc, char *argv[])
             memory.push_back(run.peakMebibytes);
             return std::vector<double>{run.readyMilliseconds};
         };
-        const Bench::Medians time = Bench::timeInterleaved(
-            [&] { return timed(program, programMemory); },
-            [&] { return timed(minimal, minimalMemory); }, rounds);
+        const Bench::Medians time =
+            Bench::timeInterleaved([&] { return timed(program, programMemory); },
+                                   [&] { return timed(minimal, minimalMemory); }, rounds);
         Bench::printRow("Start-up to the dialog shown, vs an empty QDialog " + size[0] + "x" +
                             size[1],
                         time, "ms", 1.2);
