@@ -41,13 +41,6 @@ Medians timeInterleaved(const std::function<std::vector<double>()> &programRound
     return {median(program), median(baseline)};
 }
 
-void printTableHead()
-{
-    std::printf("| Measurement | Program | Baseline | Ratio | Target |\n");
-    std::printf("|---|---:|---:|---:|---|\n");
-    std::fflush(stdout);
-}
-
 void printRow(const std::string &what, const Medians &medians, const char *unit, double target)
 {
     const double ratio = medians.baseline > 0 ? medians.program / medians.baseline : 0;
@@ -57,12 +50,6 @@ void printRow(const std::string &what, const Medians &medians, const char *unit,
                       ratio <= target ? "met" : "**ABOVE**");
     std::printf("| %s | %.3f %s | %.3f %s | %.2f | %s |\n", what.c_str(), medians.program, unit,
                 medians.baseline, unit, ratio, verdict);
-    std::fflush(stdout);
-}
-
-void printNote(const std::string &note)
-{
-    std::printf("\n%s\n", note.c_str());
     std::fflush(stdout);
 }
 

@@ -34,11 +34,8 @@ struct Medians
 Medians timeInterleaved(const std::function<std::vector<double>()> &programRound,
                         const std::function<std::vector<double>()> &baselineRound, int rounds);
 
-// The table's head and one row: what was measured, both medians with their unit, the ratio and
-// its target (0 for a figure that has none).
-void printTableHead();
+// One row of the results table (| Measurement | Program | Baseline | Ratio | Target |): what was
+// measured, both medians with their unit, the ratio and its target (0 for a figure without one).
 void printRow(const std::string &what, const Medians &medians, const char *unit, double target);
-// A line of text under the table, e.g. the data a figure was taken on.
-void printNote(const std::string &note);
 
 } // namespace Bench

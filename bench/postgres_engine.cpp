@@ -27,6 +27,9 @@ PGconn *connectTo(const std::string &database)
         PQfinish(connection);
         throw std::runtime_error("connecting to " + database + ": " + message);
     }
+    // The server's notices ("does not exist, skipping") are no news to a benchmark.
+    PQsetNoticeProcessor(
+        connection, [](void *, const char *) {}, nullptr);
     return connection;
 }
 
