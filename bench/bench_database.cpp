@@ -22,10 +22,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 using Bench::BaselineEngine;
+
+// The dialog's three lookups, each completed by the id.
+const char *const lookupQueries[] = {
+    "SELECT id AS it FROM t..Payroll WHERE id = ",
+    "SELECT SalaryType AS it FROM t..Payroll WHERE id = ",
+    "SELECT ActivitiesRef AS it FROM t..Payroll WHERE id = ",
+};
 using Bench::Medians;
 
 // The settings a run moves: a typical and the heaviest source, and a target for both.
@@ -117,6 +125,38 @@ public:
     {
         m_engine.makeCopy();
         m_dialog.connectTo(m_client, m_year);
+        compareLookups("lookup per keystroke, " + what, ids, keystrokes, target,
+                       [&](int id) { return m_dialog.timeKeystroke(id); });
+        m_dialog.disconnect();
+    }
+
+    // The three lookups of the same id through the database object alone, without the dialog:
+    // what the login component and Qt SQL add, apart from the dialog's own work.
+    void databaseObjectLookups(int id, int keystrokes)
+    {
+        m_engine.makeCopy();
+        std::unique_ptr<KvorraLib::Connection> connection;
+        const auto component =
+            KvorraLib::ComponentRegistry::instance().create(QStringLiteral("KvorraLib.Kvorra"));
+        if (!component->Loginn(m_client, QString(), QString(), connection, m_year))
+            throw std::runtime_error("login refused: " + component->m_error().toStdString());
+        KvorraLib::Database *database = connection->db();
+        compareLookups("the database object's GetSql alone, the same id again (no dialog)", {id},
+                       keystrokes, 0, [&](int lookedUp) {
+                           const QString idText = QString::number(lookedUp);
+                           const Bench::Stopwatch stopwatch;
+                           for (const char *query : lookupQueries) {
+                               QString strSql = QString::fromLatin1(query) + idText;
+                               database->GetSql(strSql, QStringLiteral("it"), QString());
+                           }
+                           return stopwatch.elapsedMicroseconds();
+                       });
+    }
+
+private:
+    void compareLookups(const std::string &what, const std::vector<int> &ids, int keystrokes,
+                        double target, const std::function<double(int)> &programLookup)
+    {
         m_engine.open();
         m_engine.prepareLookups();
         constexpr int blocks = 10;
@@ -127,7 +167,7 @@ public:
             [&] {
                 std::vector<double> times;
                 for (int stroke = 0; stroke < perBlock; ++stroke)
-                    times.push_back(m_dialog.timeKeystroke(ids[programNext++ % ids.size()]));
+                    times.push_back(programLookup(ids[programNext++ % ids.size()]));
                 return times;
             },
             [&] {
@@ -142,11 +182,9 @@ public:
             },
             blocks);
         m_engine.close();
-        m_dialog.disconnect();
-        Bench::printRow(m_engine.name() + ": lookup per keystroke, " + what, medians, "us", target);
+        Bench::printRow(m_engine.name() + ": " + what, medians, "us", target);
     }
 
-private:
     BaselineEngine &m_engine;
     int m_client;
     int m_year;
@@ -216,6 +254,7 @@ int main(int argc, char *argv[])
         benchmark.lookups("the same described id again", {moves.typical.id}, strokes, 1.5);
         benchmark.lookups("a described id new to the connection each time", moves.describedIds,
                           strokes, 0);
+        benchmark.databaseObjectLookups(moves.typical.id, strokes);
 
         std::vector<std::string> command;
         for (const QString &argument : QCoreApplication::arguments())
