@@ -41,10 +41,13 @@ int main(int argc, char *argv[])
     try {
         const std::vector<std::string> size = sizeArguments(runShowing(program).output);
         minimal.insert(minimal.end(), size.begin(), size.end());
-        runShowing(minimal);
+        std::vector<std::string> withText = minimal;
+        withText.push_back("Klientnr");
+        runShowing(withText);
 
         std::vector<double> programMemory;
         std::vector<double> minimalMemory;
+        std::vector<double> withTextMemory;
         const auto timed = [](const std::vector<std::string> &command,
                               std::vector<double> &memory) {
             const Bench::ChildRun run = runShowing(command);
@@ -54,11 +57,17 @@ int main(int argc, char *argv[])
         const Bench::Medians time =
             Bench::timeInterleaved([&] { return timed(program, programMemory); },
                                    [&] { return timed(minimal, minimalMemory); }, rounds);
-        Bench::printRow("Start-up to the dialog shown, vs an empty QDialog " + size[0] + "x" +
-                            size[1],
-                        time, "ms", 1.2);
+        const Bench::Medians timeWithText =
+            Bench::timeInterleaved([&] { return timed(program, programMemory); },
+                                   [&] { return timed(withText, withTextMemory); }, rounds);
+        const std::string dialogSize = size[0] + "x" + size[1];
+        Bench::printRow("Start-up to the dialog shown, vs an empty QDialog " + dialogSize, time,
+                        "ms", 1.2);
         Bench::printRow("Peak resident memory at start-up, vs the same empty QDialog",
                         {Bench::median(programMemory), Bench::median(minimalMemory)}, "MiB", 1.2);
+        Bench::printRow("Start-up to the dialog shown, vs a QDialog " + dialogSize +
+                            " with one label",
+                        timeWithText, "ms", 0);
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "bench_startup: %s\n", failure.what());
         return 1;

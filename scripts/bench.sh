@@ -29,7 +29,7 @@ if $tiny; then
     payroll=3000 invoice=600 settings=30 heavy=300 rounds=1 keystrokes=20 startup_rounds=1
     conversion_rounds=1
 else
-    payroll=1000000 invoice=200000 settings=500 heavy=100000 rounds=5 keystrokes=4000
+    payroll=1000000 invoice=200000 settings=500 heavy=100000 rounds=9 keystrokes=4000
     startup_rounds=15 conversion_rounds=9
     "$root/scripts/setup.sh"
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
