@@ -94,8 +94,9 @@ $tiny && command="bash scripts/bench.sh --tiny"
         "SQLite $(version libsqlite3-0); $postgres."
     echo
     echo "Data: client $client, year $year: $payroll payroll and $invoice invoice transactions" \
-        "over $settings settings, one heavy setting with $heavy more. Every transfer runs on a" \
-        "fresh copy (a file copy; on PostgreSQL a database made from the base as template)."
+        "over $settings settings, $heavy of the payroll transactions on one heavy setting. Every" \
+        "transfer runs on a fresh copy (a file copy; on PostgreSQL a database made from the base" \
+        "as template)."
     echo
     echo "Each figure is the median of runs of the program and of its baseline, taken in" \
         "alternating order; the ratio is program / baseline."
