@@ -98,7 +98,8 @@ void PostgresEngine::makeCopy()
 void PostgresEngine::dropCopy()
 {
     close();
-    execOn("postgres", "DROP DATABASE IF EXISTS " + m_copyDatabase);
+    // FORCE: a session the program just closed may still be on its way out.
+    execOn("postgres", "DROP DATABASE IF EXISTS " + m_copyDatabase + " WITH (FORCE)");
 }
 
 void PostgresEngine::open()
