@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
@@ -45,8 +46,10 @@ ChildRun runChild(const std::vector<std::string> &command)
     ChildRun run;
     char buffer[4096];
     for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
-        if (got < 0)
+        if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0)
+            break;
         const bool firstLineEnds =
             run.readyMilliseconds == 0 && std::string(buffer, got).find('\n') != std::string::npos;
         if (firstLineEnds)
