@@ -1,70 +1,87 @@
 // Times the module routines that callers run in loops against the Qt routine doing the nearest
-// job, in the same run, and prints each as a ratio: the figures compare across machines, the
-// absolute times do not. Run: build/bench/bench_conversions
+// job on the same inputs, in alternating rounds, and prints each as a ratio: the ratios compare
+// across machines, the absolute times do not. Run: bench_conversions [--rounds N]
+#include "bench_timing.h"
 #include "sub_mini.h"
 #include "text.h"
 
+#include <QDate>
 #include <QLocale>
+#include <QStringList>
 
-#include <chrono>
-#include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
 
-// Best of several rounds, in nanoseconds per call: the least disturbed round is the figure.
-double nanosecondsPerCall(const std::function<void()> &call, int callsPerRound)
-{
-    double best = 0;
-    for (int round = 0; round < 7; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < callsPerRound; ++i)
-            call();
-        const std::chrono::duration<double, std::nano> elapsed =
-            std::chrono::steady_clock::now() - start;
-        const double perCall = elapsed.count() / callsPerRound;
-        if (round == 0 || perCall < best)
-            best = perCall;
-    }
-    return best;
-}
-
-void report(const char *name, const std::function<void()> &subject, const char *baselineName,
-            const std::function<void()> &baseline, int calls)
-{
-    const double baselineTime = nanosecondsPerCall(baseline, calls);
-    const double subjectTime = nanosecondsPerCall(subject, calls);
-    std::printf("%-44s %6.2fx  %s\n", name, subjectTime / baselineTime, baselineName);
-}
-
 volatile double sink = 0;
+
+// Nanoseconds per call of one round of `calls` calls over the inputs in turn.
+std::vector<double> nanosecondsPerCall(const std::function<void(const QString &)> &call,
+                                       const QStringList &inputs, int calls)
+{
+    const Bench::Stopwatch stopwatch;
+    for (int i = 0; i < calls; ++i)
+        call(inputs[i % inputs.size()]);
+    return {stopwatch.elapsedMicroseconds() * 1000 / calls};
+}
+
+void compare(const std::string &what, const QStringList &inputs,
+             const std::function<void(const QString &)> &subject,
+             const std::function<void(const QString &)> &baseline, int calls, int rounds,
+             double target)
+{
+    const Bench::Medians medians =
+        Bench::timeInterleaved([&] { return nanosecondsPerCall(subject, inputs, calls); },
+                               [&] { return nanosecondsPerCall(baseline, inputs, calls); }, rounds);
+    Bench::printRow(what, medians, "ns", target);
+}
 
 } // namespace
 
-int main()
+int main(int argc, char *argv[])
 {
+    const int rounds = argc == 3 && std::strcmp(argv[1], "--rounds") == 0 ? std::atoi(argv[2]) : 9;
     QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
     const QLocale locale;
-    const QString typedNumber = QStringLiteral(" 1 234 567,8912 ");
-    std::printf("%-44s %7s  %s\n", "routine", "ratio", "baseline");
-    report(
-        "Sub_mini::ToNumber (grouped decimal text)",
-        [&] { sink = double(Sub_mini::ToNumber(typedNumber).scaled()); }, "QLocale::toDouble",
-        [&] { sink = locale.toDouble(typedNumber.trimmed()); }, 200000);
 
-    const QString dateText = QStringLiteral("31.12.2009 13:45");
-    report(
-        "Sub_mini::ToDate (short date with time)",
-        [&] { sink = Sub_mini::ToDate(dateText).serial(); }, "QLocale::toDateTime",
-        [&] { sink = locale.toDateTime(dateText, QStringLiteral("dd.MM.yyyy HH:mm")).isValid(); },
-        50000);
+    // What users type into the number boxes: plain ids, grouped amounts, decimals.
+    const QStringList typedNumbers = {QStringLiteral("557"), QStringLiteral(" 1 234 567,8912 "),
+                                      QStringLiteral("-42,5"), QStringLiteral("2026"),
+                                      QStringLiteral("100000")};
+    compare(
+        "Sub_mini::ToNumber on typed numbers, vs QLocale::toDouble", typedNumbers,
+        [](const QString &text) { sink = double(Sub_mini::ToNumber(text).scaled()); },
+        [&](const QString &text) { sink = locale.toDouble(text.trimmed()); }, 100000, rounds, 1.5);
+
+    const QStringList dateTexts = {QStringLiteral("31.12.2009"), QStringLiteral("1.2.2026"),
+                                   QStringLiteral("29.02.2024"), QStringLiteral("15.06.1999")};
+    compare(
+        "Sub_mini::ParseDateText on date texts, vs QDate::fromString", dateTexts,
+        [](const QString &text) { sink = Sub_mini::ParseDateText(text).serial(); },
+        [](const QString &text) {
+            sink = QDate::fromString(text, QStringLiteral("d.M.yyyy")).toJulianDay();
+        },
+        50000, rounds, 1.5);
+
+    const QStringList dateTimes = {QStringLiteral("31.12.2009 13:45")};
+    compare(
+        "Sub_mini::ToDate on a date with time, vs QLocale::toDateTime", dateTimes,
+        [](const QString &text) { sink = Sub_mini::ToDate(text).serial(); },
+        [&](const QString &text) {
+            sink = locale.toDateTime(text, QStringLiteral("dd.MM.yyyy HH:mm")).isValid();
+        },
+        20000, rounds, 0);
 
     QString longText;
     for (int i = 0; i < 2000; ++i)
         longText += QStringLiteral("31.12.2009;");
-    report(
-        "Text::ReplaceAll (2000 occurrences)",
-        [&] { sink = Text::ReplaceAll(longText, QStringLiteral("."), QStringLiteral("/")).size(); },
-        "QString::replace", [&] { sink = QString(longText).replace(u'.', u'/').size(); }, 200);
+    compare(
+        "Text::ReplaceAll (2000 occurrences), vs QString::replace", {longText},
+        [](const QString &text) {
+            sink = Text::ReplaceAll(text, QStringLiteral("."), QStringLiteral("/")).size();
+        },
+        [](const QString &text) { sink = QString(text).replace(u'.', u'/').size(); }, 200, rounds,
+        0);
     return 0;
 }

@@ -6,6 +6,7 @@ packages=(
     g++ cmake make
     qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite
     libqt6sql6-psql postgresql postgresql-client
+    libsqlite3-dev libpq-dev
     libqt6sql6-odbc unixodbc odbc-postgresql
     xvfb xauth fonts-dejavu-core
     dbus-daemon dbus-bin at-spi2-core

@@ -2,12 +2,14 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace KvorraLib {
 
 namespace {
+
+// Enough for the lookups of a few ids typed back and forth.
+constexpr qsizetype keptLookups = 64;
 
 // The engine's own text where it gives one, else Qt's description of the failure.
 QString engineMessage(const QSqlError &error)
@@ -18,16 +20,83 @@ QString engineMessage(const QSqlError &error)
 } // namespace
 
 SqlDatabase::SqlDatabase(const QString &connectionName, const PrefixReplacements &prefixes)
-    : m_connectionName(connectionName), m_prefixes(prefixes)
+    : m_connectionName(connectionName), m_prefixes(prefixes), m_lookups(keptLookups)
 {
+    // SQLite prepares in-process, and running a prepared statement is the same as running its
+    // text. On a server Qt's prepare is a round trip of its own and treats ? as a placeholder.
+    m_keepsLookups = connection().driverName() == QLatin1String("QSQLITE");
 }
 
 QVariant SqlDatabase::GetSql(QString &strSql, const QString &column, const QVariant &defaultValue)
 {
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (!start(strSql))
+        return defaultValue;
+    if (QSqlQuery *kept = keptLookup(strSql)) {
+        if (!kept->exec()) {
+            m_lastError = engineMessage(kept->lastError());
+            m_lookups.remove(strSql);
+            return defaultValue;
+        }
+        const QVariant value = firstValue(*kept, column, defaultValue);
+        kept->finish();
+        return value;
+    }
+    QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!run(query, strSql))
         return defaultValue;
+    return firstValue(query, column, defaultValue);
+}
+
+bool SqlDatabase::execute(QString &strSql)
+{
+    QSqlQuery query(connection());
+    return start(strSql) && run(query, strSql);
+}
+
+bool SqlDatabase::start(const QString &strSql)
+{
+    emit statementReceived(strSql);
+    m_lastError.clear();
+    // A server that dropped the session leaves the connection closed, and a query on a closed
+    // connection fails without any message of its own.
+    const QSqlDatabase database = connection();
+    if (!database.isOpen()) {
+        m_lastError =
+            QStringLiteral("Forbindelsen til databasen er brutt. Koble fra og til igjen.");
+        return false;
+    }
+    if (m_guard)
+        m_lastError = m_guard(database);
+    return m_lastError.isEmpty();
+}
+
+bool SqlDatabase::run(QSqlQuery &query, const QString &strSql)
+{
+    if (query.exec(rewriteDatabasePrefixes(strSql, m_prefixes)))
+        return true;
+    m_lastError = engineMessage(query.lastError());
+    return false;
+}
+
+QSqlQuery *SqlDatabase::keptLookup(const QString &strSql)
+{
+    if (!m_keepsLookups)
+        return nullptr;
+    if (QSqlQuery *kept = m_lookups.object(strSql))
+        return kept;
+    auto query = std::make_unique<QSqlQuery>(connection());
+    query->setForwardOnly(true);
+    if (!query->prepare(rewriteDatabasePrefixes(strSql, m_prefixes)))
+        return nullptr;
+    QSqlQuery *kept = query.get();
+    m_lookups.insert(strSql, query.release());
+    return kept;
+}
+
+QVariant SqlDatabase::firstValue(QSqlQuery &query, const QString &column,
+                                 const QVariant &defaultValue)
+{
     if (!query.next()) {
         if (query.lastError().isValid())
             m_lastError = engineMessage(query.lastError());
@@ -42,33 +111,9 @@ QVariant SqlDatabase::GetSql(QString &strSql, const QString &column, const QVari
     return value.isNull() ? QVariant() : value;
 }
 
-bool SqlDatabase::execute(QString &strSql)
+QSqlDatabase SqlDatabase::connection() const
 {
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    return run(query, strSql);
-}
-
-bool SqlDatabase::run(QSqlQuery &query, const QString &strSql)
-{
-    emit statementReceived(strSql);
-    m_lastError.clear();
-    // A server that dropped the session leaves the connection closed, and a query on a closed
-    // connection fails without any message of its own.
-    const QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
-    if (!database.isOpen()) {
-        m_lastError =
-            QStringLiteral("Forbindelsen til databasen er brutt. Koble fra og til igjen.");
-        return false;
-    }
-    if (m_guard) {
-        m_lastError = m_guard(database);
-        if (!m_lastError.isEmpty())
-            return false;
-    }
-    if (query.exec(rewriteDatabasePrefixes(strSql, m_prefixes)))
-        return true;
-    m_lastError = engineMessage(query.lastError());
-    return false;
+    return QSqlDatabase::database(m_connectionName, false);
 }
 
 } // namespace KvorraLib

@@ -3,15 +3,21 @@
 
 #include "login.h"
 
-#include <functional>
+#include <QCache>
+#include <QSqlQuery>
 
-class QSqlDatabase;
-class QSqlQuery;
+#include <functional>
 
 namespace KvorraLib {
 
 // Runs statements on the Qt SQL connection named connectionName, after resolving the database
 // prefixes with the backend's replacements.
+//
+// On SQLite, GetSql keeps the statements it ran prepared, keyed by the caller's text: the dialog
+// asks the same few lookups again on every keystroke, and parsing them anew would cost more than
+// running them. A kept statement is reset after each use, so it holds no lock between calls; one
+// that fails is dropped and prepared again by the next call. The kept statements belong to this
+// object and go with it, before the connection closes.
 class SqlDatabase : public Database
 {
 public:
@@ -28,13 +34,25 @@ public:
     QString m_error() const override { return m_lastError; }
 
 private:
-    // Announces strSql, rewrites and runs it on query; false with the engine's message kept.
+    // Announces strSql and clears the last failure; false with a message when the connection is
+    // closed or the statement guard refuses.
+    bool start(const QString &strSql);
+    // Rewrites and runs strSql on query; false with the engine's message kept.
     bool run(QSqlQuery &query, const QString &strSql);
+    // The kept statement for strSql, prepared now when it is new; null when statements are not
+    // kept on this connection or strSql does not prepare (the caller then runs it as it is, so
+    // that its failure reads as it always has).
+    QSqlQuery *keptLookup(const QString &strSql);
+    // The value of column in query's first row; defaultValue when there is none.
+    QVariant firstValue(QSqlQuery &query, const QString &column, const QVariant &defaultValue);
+    QSqlDatabase connection() const;
 
     QString m_connectionName;
     PrefixReplacements m_prefixes;
     StatementGuard m_guard;
     QString m_lastError;
+    bool m_keepsLookups = false;
+    QCache<QString, QSqlQuery> m_lookups;
 };
 
 } // namespace KvorraLib

@@ -84,6 +84,46 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) AS it FROM ty..TransInvoice"), 150);
     }
 
+    // A year the size of a large client's: more settings, all beyond the first 16 above 500, and
+    // one heavy setting (the highest id) that holds its share of the rows plus the heavy ones.
+    void manySettingsAndOneHeavy()
+    {
+        const QStringList arguments = {"--client",   "1001",
+                                       "--year",     "2024",
+                                       "--payroll",  "3000",
+                                       "--invoice",  "200",
+                                       "--settings", "80",
+                                       "--heavy",    "1000",
+                                       "--folder",   m_fixture->folder()};
+        const Run run = runSampleData(arguments, m_home.path());
+        QCOMPARE(run.exitCode, 0);
+        const auto connection = KvorraFixture::login(1001, 2024);
+        QVERIFY(connection);
+        const auto value = [&](const QString &statement) {
+            QString strSql = statement;
+            return connection->db()->GetSql(strSql, QStringLiteral("it"), QString()).toInt();
+        };
+        QCOMPARE(value("SELECT COUNT(*) AS it FROM t..Payroll"), 80);
+        QCOMPARE(value("SELECT COUNT(*) AS it FROM t..Payroll WHERE id > 500"), 64);
+        const int heavy = value("SELECT MAX(id) AS it FROM t..Payroll");
+        QVERIFY2(run.output.contains(QStringLiteral("Heavy setting: %1\n").arg(heavy)),
+                 qPrintable(run.output));
+        const int heavyRows = value(
+            QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransPayroll WHERE GridColRef = %1")
+                .arg(heavy));
+        QVERIFY2(heavyRows >= 1000 && heavyRows < 1100, qPrintable(QString::number(heavyRows)));
+        QCOMPARE(value("SELECT COUNT(*) AS it FROM ty..TransPayroll"), 3000);
+        // Invoices have no heavy setting.
+        QVERIFY(value("SELECT MAX(n) AS it FROM (SELECT COUNT(*) AS n FROM ty..TransInvoice"
+                      " GROUP BY GridColRef)") < 50);
+
+        QTemporaryDir again;
+        QStringList sameAgain = arguments;
+        sameAgain.last() = again.path();
+        QCOMPARE(runSampleData(sameAgain, m_home.path()).exitCode, 0);
+        QCOMPARE(dumpRows(again.path(), 1001, 2024), dumpRows(m_fixture->folder(), 1001, 2024));
+    }
+
     // An existing client or year file is never overwritten, and a refused run adds no file.
     void refusesExistingFiles()
     {
@@ -142,6 +182,10 @@ private slots:
             << QStringList{"--client", "1", "--year", "2026", "--payroll", "-1"};
         QTest::newRow("seed not a number")
             << QStringList{"--client", "1", "--year", "2026", "--seed", "x"};
+        QTest::newRow("too few settings")
+            << QStringList{"--client", "1", "--year", "2026", "--settings", "15"};
+        QTest::newRow("heavier than all payroll")
+            << QStringList{"--client", "1", "--year", "2026", "--payroll", "10", "--heavy", "11"};
     }
 
     void refusesBadArguments()

@@ -189,7 +189,124 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) AS it FROM t..Payroll"), QVariant(3));
     }
 
+    // Lookups are kept prepared between calls: asking the same text again must give the same
+    // answer and the same failure, and a failure must not stick to a later success.
+    void askedAgain_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<QString>("errorPart");
+
+        QTest::newRow("value") << "SELECT SalaryType AS it FROM t..Payroll WHERE id = 501"
+                               << QVariant("110") << "";
+        QTest::newRow("null") << "SELECT SalaryType AS it FROM t..Payroll WHERE id = 102"
+                              << QVariant() << "";
+        QTest::newRow("no row") << "SELECT id AS it FROM t..Payroll WHERE id = 999"
+                                << QVariant(QString()) << "";
+        QTest::newRow("syntax error")
+            << "SELEC id AS it FROM t..Payroll" << QVariant(QString()) << "syntax error";
+        QTest::newRow("missing table")
+            << "SELECT id AS it FROM t..NoTable" << QVariant(QString()) << "no such table";
+        QTest::newRow("result without the column")
+            << "SELECT id AS other FROM t..Payroll WHERE id = 501" << QVariant(QString()) << "«it»";
+    }
+
+    void askedAgain()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QVariant, expected);
+        QFETCH(QString, errorPart);
+        Database *database = m_connection->db();
+        QSignalSpy received(database, &Database::statementReceived);
+        QString other = QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = 101");
+
+        for (int round = 0; round < 3; ++round) {
+            QString strSql = statement;
+            const QVariant value = database->GetSql(strSql, QStringLiteral("it"), QString());
+            QCOMPARE(value, expected);
+            QCOMPARE(value.isNull(), expected.isNull());
+            if (errorPart.isEmpty())
+                QCOMPARE(database->m_error(), QString());
+            else
+                QVERIFY2(database->m_error().contains(errorPart), qPrintable(database->m_error()));
+            QCOMPARE(database->GetSql(other, QStringLiteral("it"), QString()), QVariant(101));
+            QCOMPARE(database->m_error(), QString());
+        }
+        QCOMPARE(received.size(), 6);
+    }
+
+    // A kept lookup reads the rows as they are now, holds no lock between calls (another
+    // connection can write at once), and fails like any statement once its table is gone.
+    void keptLookupFollowsTheDatabase()
+    {
+        const char *lookup = "SELECT SalaryType AS it FROM t..Payroll WHERE id = 501";
+        QCOMPARE(value(lookup), QVariant("110"));
+        QString update = QStringLiteral("UPDATE t..Payroll SET SalaryType = '111' WHERE id = 501");
+        QVERIFY(m_connection->db()->execute(update));
+        QCOMPARE(value(lookup), QVariant("111"));
+
+        runBeside(QStringLiteral("UPDATE Payroll SET SalaryType = '112' WHERE id = 501"));
+        QCOMPARE(value(lookup), QVariant("112"));
+
+        runBeside(QStringLiteral("DROP TABLE Payroll"));
+        QCOMPARE(value(lookup), QVariant(QString()));
+        QVERIFY2(m_connection->db()->m_error().contains("no such table"),
+                 qPrintable(m_connection->db()->m_error()));
+
+        runBeside(QStringLiteral("CREATE TABLE Payroll (id INTEGER PRIMARY KEY, SalaryType TEXT,"
+                                 " ActivitiesRef INTEGER, Description TEXT)"));
+        runBeside(QStringLiteral("INSERT INTO Payroll VALUES (501, '113', 3, 'Timelønn')"));
+        QCOMPARE(value(lookup), QVariant("113"));
+        QCOMPARE(m_connection->db()->m_error(), QString());
+    }
+
+    // More texts than are kept: each still gives its own answer, the early ones after they
+    // were pushed out.
+    void manyDifferentLookups()
+    {
+        for (int round = 0; round < 2; ++round) {
+            for (int number = 0; number < 200; ++number) {
+                const QByteArray statement = "SELECT " + QByteArray::number(number) + " AS it";
+                QCOMPARE(value(statement.constData()), QVariant(number));
+            }
+        }
+    }
+
+    // Releasing the connection with lookups kept closes it cleanly: no query is left on the
+    // removed Qt connection, and the files can be logged in to again at once.
+    void releasingWithKeptLookups()
+    {
+        QCOMPARE(value("SELECT SalaryType AS it FROM t..Payroll WHERE id = 501"), QVariant("110"));
+        QCOMPARE(value("SELECT COUNT(*) AS it FROM ty..TransPayroll"), QVariant(3));
+        const QStringList before = QSqlDatabase::connectionNames();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        m_connection.reset();
+        QCOMPARE(QSqlDatabase::connectionNames().size(), before.size() - 1);
+
+        runBeside(QStringLiteral("UPDATE Payroll SET SalaryType = '114' WHERE id = 501"));
+        m_connection = KvorraFixture::login(1001, 2026);
+        QVERIFY(m_connection);
+        QCOMPARE(value("SELECT SalaryType AS it FROM t..Payroll WHERE id = 501"), QVariant("114"));
+    }
+
 private:
+    // Runs statement on the client's file through a connection of its own that waits for no
+    // lock: it fails if the component's connection still holds one.
+    void runBeside(const QString &statement) const
+    {
+        const QString name = QStringLiteral("beside");
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            database.setDatabaseName(
+                QDir(m_fixture->folder()).filePath(KvorraLib::sqliteClientFileName(1001)));
+            database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+            QVERIFY(database.open());
+            QSqlQuery query(database);
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
     QVariant value(const char *statement)
     {
         QString strSql = QString::fromUtf8(statement);

@@ -25,6 +25,11 @@ struct Options
     QCommandLineOption payroll{"payroll", "Number of payroll transactions.", "N", "1000"};
     QCommandLineOption invoice{"invoice", "Number of invoice transactions.", "N", "300"};
     QCommandLineOption seed{"seed", "Seed of the random numbers.", "S", "1"};
+    QCommandLineOption settings{"settings", "Number of payroll settings (at least 16).", "N", "30"};
+    QCommandLineOption heavy{"heavy",
+                             "Payroll transactions, out of --payroll, that go to one heavy "
+                             "setting (the highest id).",
+                             "N", "0"};
     QCommandLineOption folder{"folder",
                               "Target folder (default: the login component's data "
                               "folder).",
@@ -99,11 +104,17 @@ std::optional<SampleRequest> readRequest(const QCommandLineParser &parser, const
     const auto seed =
         invoice ? numberOption(parser, options.seed, 0, std::numeric_limits<quint32>::max(), error)
                 : std::nullopt;
-    if (!seed)
+    const auto settings =
+        seed ? numberOption(parser, options.settings, SampleData::minimumSettings, 100'000, error)
+             : std::nullopt;
+    const auto heavy =
+        settings ? numberOption(parser, options.heavy, 0, *payroll, error) : std::nullopt;
+    if (!heavy)
         return std::nullopt;
     return SampleRequest{static_cast<qint32>(*client), static_cast<qint32>(*year),
-                         static_cast<int>(*payroll), static_cast<int>(*invoice),
-                         static_cast<quint32>(*seed)};
+                         static_cast<int>(*payroll),   static_cast<int>(*invoice),
+                         static_cast<quint32>(*seed),  static_cast<int>(*settings),
+                         static_cast<int>(*heavy)};
 }
 
 QString idList(const QList<SampleData::PayrollSetting> &settings, qint32 low, qint32 high)
@@ -150,6 +161,8 @@ void report(QTextStream &out, const Places &places, const SampleRequest &request
         << request.year << ": " << places.year << "\n  TransPayroll: " << sample.payroll.size()
         << " transactions"
         << "\n  TransInvoice: " << sample.invoices.size() << " transactions\n";
+    if (sample.heavySettingId != 0)
+        out << "  Heavy setting: " << sample.heavySettingId << '\n';
 }
 
 int writeToFolder(const QString &folder, bool onlyIfEmpty, const SampleRequest &request,
@@ -215,9 +228,9 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const Options options;
     parser.addOptions({options.client, options.year, options.payroll, options.invoice, options.seed,
-                       options.folder, options.onlyIfEmpty, options.driver, options.host,
-                       options.port, options.database, options.user, options.connectionString,
-                       options.dialect});
+                       options.settings, options.heavy, options.folder, options.onlyIfEmpty,
+                       options.driver, options.host, options.port, options.database, options.user,
+                       options.connectionString, options.dialect});
     parser.process(application);
 
     QTextStream out(stdout);

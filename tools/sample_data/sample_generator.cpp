@@ -16,9 +16,13 @@ struct IdRange
     int count;
 };
 
-// System settings below 100, client or system settings from 101 to 500, and settings with an
-// hour type above 500.
-constexpr IdRange idRanges[] = {{1, 99, 6}, {101, 500, 10}, {501, 999, 14}};
+// System settings below 100, client or system settings from 101 to 500, and the rest, with an
+// hour type, above 500: up to 999, or twice as many ids as settings when there are many.
+QList<IdRange> idRanges(int settings)
+{
+    const int above500 = settings - minimumSettings;
+    return {{1, 99, 6}, {101, 500, 10}, {501, std::max(999, 500 + 2 * above500), above500}};
+}
 
 const QStringList descriptions = {
     QStringLiteral("Fastlønn"),
@@ -58,17 +62,26 @@ PayrollSetting drawSetting(std::mt19937 &generator, qint32 id)
     return setting;
 }
 
+// Whether transaction `id` of `count` is one of the `heavy` ones spread evenly among them.
+bool isHeavy(qint32 id, int count, int heavy)
+{
+    return qint64(id) * heavy / count != qint64(id - 1) * heavy / count;
+}
+
 QList<Transaction> drawTransactions(std::mt19937 &generator, const SampleRequest &request,
                                     const QList<PayrollSetting> &settings, int count,
                                     bool isInvoice)
 {
+    const int heavy = isInvoice ? 0 : request.heavyPayrollTransactions;
     const QDate firstDay(request.year, 1, 1);
     QList<Transaction> transactions;
     transactions.reserve(count);
     for (qint32 id = 1; id <= count; ++id) {
         Transaction transaction;
         transaction.id = id;
-        transaction.gridColRef = settings.at(drawBelow(generator, settings.size())).id;
+        transaction.gridColRef = isHeavy(id, count, heavy)
+                                     ? settings.constLast().id
+                                     : settings.at(drawBelow(generator, settings.size())).id;
         transaction.employeeNo = static_cast<qint32>(drawBetween(generator, 1, 60));
         transaction.invoiceNo = isInvoice ? 90000 + id : 0;
         transaction.date = firstDay.addDays(drawBelow(generator, firstDay.daysInYear()));
@@ -84,7 +97,7 @@ Sample generateSample(const SampleRequest &request)
 {
     std::mt19937 generator(request.seed);
     Sample sample;
-    for (const IdRange &range : idRanges) {
+    for (const IdRange &range : idRanges(request.settings)) {
         for (qint32 id : drawDistinctIds(generator, range))
             sample.settings.append(drawSetting(generator, id));
     }
@@ -92,6 +105,8 @@ Sample generateSample(const SampleRequest &request)
         drawTransactions(generator, request, sample.settings, request.payrollTransactions, false);
     sample.invoices =
         drawTransactions(generator, request, sample.settings, request.invoiceTransactions, true);
+    if (request.heavyPayrollTransactions > 0)
+        sample.heavySettingId = sample.settings.constLast().id;
     return sample;
 }
 

@@ -16,7 +16,15 @@ struct SampleRequest
     int payrollTransactions = 0;
     int invoiceTransactions = 0;
     quint32 seed = 0;
+    // Payroll settings in all; at least minimumSettings. The ones beyond the first 16 have ids
+    // above 500.
+    int settings = 30;
+    // Payroll transactions that go to one heavy setting (the highest id), spread evenly over the
+    // year's transactions, on top of its share of the others; 0 for none.
+    int heavyPayrollTransactions = 0;
 };
+
+constexpr int minimumSettings = 16;
 
 struct PayrollSetting
 {
@@ -41,6 +49,7 @@ struct Sample
     QList<PayrollSetting> settings; // ordered by id
     QList<Transaction> payroll;
     QList<Transaction> invoices;
+    qint32 heavySettingId = 0; // 0 when the request asked for no heavy setting
 };
 
 // Settings with ids below 100, from 101 to 500 and above 500, and the transactions spread over

@@ -7,9 +7,9 @@
 
 namespace SampleData {
 
-// Each inserts its rows through one prepared statement into `table` (a table of the component's
-// schema, qualified as the database needs) on the open database; false with the reason in
-// error. The caller holds the transaction.
+// Each inserts its rows through prepared multi-row statements into `table` (a table of the
+// component's schema, qualified as the database needs) on the open database; false with the reason
+// in error. The caller holds the transaction.
 bool insertSettings(const QSqlDatabase &database, const QString &table,
                     const QList<PayrollSetting> &settings, QString &error);
 bool insertPayroll(const QSqlDatabase &database, const QString &table,
