@@ -8,6 +8,7 @@ packages=(
     libqt6sql6-psql postgresql postgresql-client
     libqt6sql6-odbc unixodbc odbc-postgresql
     xvfb xauth fonts-dejavu-core
+    clang libclang-rt-14-dev
 )
 
 missing=()
