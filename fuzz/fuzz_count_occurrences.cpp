@@ -1,7 +1,9 @@
 // CountOccurrences: the number of occurrences that do not overlap, counted from the left; an
-// empty find in a non-empty text counts without end and so overflows.
+// empty find in a non-empty text counts without end and so overflows, as do positions beyond
+// 16 bits.
 #include "fuzz_input.h"
 #include "text.h"
+#include "text_limits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -14,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         count = Text::CountOccurrences(text, find);
     } catch (const std::overflow_error &) {
-        FUZZ_CHECK(find.isEmpty() && !text.isEmpty(), detail);
+        FUZZ_CHECK((find.isEmpty() && !text.isEmpty()) || beyond16BitPositions(text, find), detail);
         return 0;
     }
     FUZZ_CHECK(!find.isEmpty() || text.isEmpty(), detail);

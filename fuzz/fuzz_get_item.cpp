@@ -1,7 +1,9 @@
 // GetItem: item k of a list built with a separator is that item (an empty one too), an item
-// beyond the last is the default, and item 1 or less is the first.
+// beyond the last is the default, and item 1 or less is the first. A list whose positions leave
+// 16 bits may overflow instead.
 #include "fuzz_input.h"
 #include "text.h"
+#include "text_limits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -11,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringList items = input.texts();
     const QString text = items.join(separator);
     // Only a list whose separators are the ones it was built with has known items.
-    if (separator.isEmpty() || items.isEmpty() || text.isEmpty() || text.split(separator) != items)
+    if (separator.isEmpty() || items.isEmpty() || text.isEmpty() || text.split(separator) != items ||
+        beyond16BitPositions(text, separator))
         return 0;
 
     const auto item = [&](qint16 n) {

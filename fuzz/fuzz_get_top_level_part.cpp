@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     while (joined != text) {
         FUZZ_CHECK(text.startsWith(joined + separator) && isTopLevel(text, joined.size()),
                    QStringLiteral("part %1 of %2").arg(n).arg(text));
-        FUZZ_CHECK(n < text.size(), text);
+        FUZZ_CHECK(n <= text.size(), text); // a text of separators only has one part more
         ++n;
         joined += separator + part(n);
     }
