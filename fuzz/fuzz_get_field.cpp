@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const qint16 lastChecked = qint16(qMin(fields.size() + 1, qsizetype(64)));
     for (qint16 k = 1; k <= lastChecked; ++k) {
-        const QString expected = k <= fields.size() && !fields[k - 1].isEmpty() ? fields[k - 1]
-                                                                                : defaultText;
+        const QString expected =
+            k <= fields.size() && !fields[k - 1].isEmpty() ? fields[k - 1] : defaultText;
         FUZZ_CHECK(field(text, defaultText, k, separator) == expected,
                    QStringLiteral("field %1 of %2").arg(k).arg(text));
     }

@@ -13,12 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringList items = input.texts();
     const QString text = items.join(separator);
     // Only a list whose separators are the ones it was built with has known items.
-    if (separator.isEmpty() || items.isEmpty() || text.isEmpty() || text.split(separator) != items ||
-        beyond16BitPositions(text, separator))
+    if (separator.isEmpty() || items.isEmpty() || text.isEmpty() ||
+        text.split(separator) != items || beyond16BitPositions(text, separator))
         return 0;
 
     const auto item = [&](qint16 n) {
-        return mustNotThrow("GetItem", [&] { return Text::GetItem(text, defaultText, n, separator); });
+        return mustNotThrow("GetItem",
+                            [&] { return Text::GetItem(text, defaultText, n, separator); });
     };
     const qint16 lastChecked = qint16(qMin(items.size(), qsizetype(64)));
     for (qint16 k = 1; k <= lastChecked; ++k)

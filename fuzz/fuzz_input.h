@@ -43,8 +43,7 @@ private:
 [[noreturn]] void fuzzFailure(const char *property, const QString &detail);
 
 // Runs call and returns its result; any exception leaving it is a failure.
-template <typename Call>
-auto mustNotThrow(const char *routine, Call call) -> decltype(call())
+template <typename Call> auto mustNotThrow(const char *routine, Call call) -> decltype(call())
 {
     try {
         return call();

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qint16 mode = input.int16();
     const QString fill = input.text();
     const QString text = input.rest();
-    const QString detail = QStringLiteral("%1 | %2 %3 | %4").arg(text).arg(length).arg(mode).arg(fill);
+    const QString detail =
+        QStringLiteral("%1 | %2 %3 | %4").arg(text).arg(length).arg(mode).arg(fill);
 
     QString result;
     try {

@@ -32,11 +32,11 @@ void append(Statement &statement, const QString &piece, bool quoted)
 QString plainPiece(QString piece)
 {
     static const QString openers = QStringLiteral("'\"[`");
-    piece.removeIf([](QChar c) {
-        return openers.contains(c) || c == ClientMarker || c == ClientYearMarker;
-    });
+    piece.removeIf(
+        [](QChar c) { return openers.contains(c) || c == ClientMarker || c == ClientYearMarker; });
     while (piece.contains(QStringLiteral("--")) || piece.contains(QStringLiteral("/*")))
-        piece.replace(QStringLiteral("--"), QStringLiteral("-")).replace(QStringLiteral("/*"), QStringLiteral("/"));
+        piece.replace(QStringLiteral("--"), QStringLiteral("-"))
+            .replace(QStringLiteral("/*"), QStringLiteral("/"));
     return piece;
 }
 
@@ -80,9 +80,11 @@ bool alignsWithMarkers(const Statement &statement, const QString &rewritten)
     qsizetype from = 0;
     for (const QChar c : rewritten) {
         if (c == ClientMarker || c == ClientYearMarker) {
-            const QString prefix = c == ClientMarker ? QStringLiteral("t..") : QStringLiteral("ty..");
-            if (statement.quoted.value(from) ||
-                QStringView(statement.text).mid(from, prefix.size()).compare(prefix, Qt::CaseInsensitive) != 0)
+            const QString prefix =
+                c == ClientMarker ? QStringLiteral("t..") : QStringLiteral("ty..");
+            if (statement.quoted.value(from) || QStringView(statement.text)
+                                                        .mid(from, prefix.size())
+                                                        .compare(prefix, Qt::CaseInsensitive) != 0)
                 return false;
             from += prefix.size();
         } else if (from < statement.text.size() && statement.text[from] == c) {
@@ -116,13 +118,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const PrefixReplacements markers{ClientMarker, ClientYearMarker};
     const QString marked = rewriteDatabasePrefixes(statement.text, markers);
-    FUZZ_CHECK(alignsWithMarkers(statement, marked), statement.text + QStringLiteral(" -> ") + marked);
+    FUZZ_CHECK(alignsWithMarkers(statement, marked),
+               statement.text + QStringLiteral(" -> ") + marked);
 
     const QString raw = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     for (const QString &source : {statement.text, raw}) {
         for (const PrefixReplacements &replacements : backendReplacements()) {
             const QString once = rewriteDatabasePrefixes(source, replacements);
-            FUZZ_CHECK(rewriteDatabasePrefixes(once, replacements) == once, source + QStringLiteral(" -> ") + once);
+            FUZZ_CHECK(rewriteDatabasePrefixes(once, replacements) == once,
+                       source + QStringLiteral(" -> ") + once);
         }
     }
     return 0;

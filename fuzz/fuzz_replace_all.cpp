@@ -48,12 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         result = Text::ReplaceAll(text, find, replacement);
     } catch (const std::overflow_error &) {
-        FUZZ_CHECK(text.size() + replacement.size() > LastPosition || replacement.size() > find.size(),
+        FUZZ_CHECK(text.size() + replacement.size() > LastPosition ||
+                       replacement.size() > find.size(),
                    detail);
         return 0;
     }
     FUZZ_CHECK(mustNotThrow("Sub_mini::ReplaceAll",
-                            [&] { return Sub_mini::ReplaceAll(text, find, replacement); }) == result,
+                            [&] { return Sub_mini::ReplaceAll(text, find, replacement); }) ==
+                   result,
                detail);
     if (find.isEmpty()) {
         FUZZ_CHECK(result == text, detail);

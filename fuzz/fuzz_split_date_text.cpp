@@ -18,7 +18,11 @@ struct Parts
 
 QString describe(const QString &text, const Parts &parts)
 {
-    return QStringLiteral("%1 -> %2 %3 %4").arg(text).arg(parts.year).arg(parts.month).arg(parts.day);
+    return QStringLiteral("%1 -> %2 %3 %4")
+        .arg(text)
+        .arg(parts.year)
+        .arg(parts.month)
+        .arg(parts.day);
 }
 
 // The field read as ToNumber reads it, rounded to 16 bits; nothing when it leaves them.

@@ -32,8 +32,7 @@ void checkRoundTrip(const QLocale &locale, qint64 dayCount, qint64 secondOfDay)
         return;
     const QString text = locale.toString(date, pattern) + QLatin1Char(' ') +
                          time.toString(QStringLiteral("HH:mm:ss"));
-    const DateValue read =
-        mustNotThrow("ToDate", [&] { return Sub_mini::ToDate(AnyValue(text)); });
+    const DateValue read = mustNotThrow("ToDate", [&] { return Sub_mini::ToDate(AnyValue(text)); });
     FUZZ_CHECK(read.date() == date && read.time() == time, text);
 }
 
@@ -50,9 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const DateValue read = mustNotThrow("ToDate", [&] { return Sub_mini::ToDate(AnyValue(text)); });
     FUZZ_CHECK(read.isValid() && std::isfinite(read.serial()), text);
-    const DateValue withDefault = mustNotThrow("DateOrDefault", [&] {
-        return Sub_mini::DateOrDefault(AnyValue(text), AnyValue(other));
-    });
+    const DateValue withDefault = mustNotThrow(
+        "DateOrDefault", [&] { return Sub_mini::DateOrDefault(AnyValue(text), AnyValue(other)); });
     FUZZ_CHECK(withDefault.isValid(), text);
     FUZZ_CHECK(read == DateValue() || withDefault == read, text);
     mustNotThrow("FormatDayMonthYear",
