@@ -28,7 +28,8 @@ void append(Statement &statement, const QString &piece, bool quoted)
     statement.quoted.append(QList<bool>(piece.size(), quoted));
 }
 
-// A plain piece can open nothing: no quote or bracket, no "--" or "/*", no marker.
+// A plain piece can open nothing, alone or beside another plain piece: no quote or bracket, no
+// "--" or "/*", no marker, and no '-' or '*' at its start nor '-' or '/' at its end.
 QString plainPiece(QString piece)
 {
     static const QString openers = QStringLiteral("'\"[`");
@@ -37,7 +38,18 @@ QString plainPiece(QString piece)
     while (piece.contains(QStringLiteral("--")) || piece.contains(QStringLiteral("/*")))
         piece.replace(QStringLiteral("--"), QStringLiteral("-"))
             .replace(QStringLiteral("/*"), QStringLiteral("/"));
+    while (piece.startsWith(u'-') || piece.startsWith(u'*'))
+        piece.remove(0, 1);
+    while (piece.endsWith(u'-') || piece.endsWith(u'/'))
+        piece.chop(1);
     return piece;
+}
+
+QString withoutCommentEnd(QString content)
+{
+    while (content.contains(QStringLiteral("*/")))
+        content.remove(QStringLiteral("*/"));
+    return content;
 }
 
 QString quotedPiece(QChar open, QChar close, QString content)
@@ -64,8 +76,7 @@ void appendPiece(Statement &statement, const QString &field, bool last)
         append(statement, QStringLiteral("--") + content.remove(u'\n') + (last ? "" : "\n"), true);
         break;
     case '/':
-        append(statement,
-               QStringLiteral("/*") + content.remove(QStringLiteral("*/")) + (last ? "" : "*/"),
+        append(statement, QStringLiteral("/*") + withoutCommentEnd(content) + (last ? "" : "*/"),
                true);
         break;
     default:
