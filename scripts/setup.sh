@@ -11,7 +11,7 @@ packages=(
     xvfb xauth fonts-dejavu-core
     dbus-daemon dbus-bin at-spi2-core
     qt6-svg-dev desktop-file-utils fonts-liberation x11-utils
-    libsqlite3-dev
+    clang libclang-rt-14-dev
 )
 
 missing=()
