@@ -1,7 +1,7 @@
 // GetTopLevelPart: the parts joined with the separator give the text back; each cut stands
 // outside double quotes, single quotes and parentheses (counted from the start of the text);
-// part 0 and the parts after the last are empty; a separator that is a quote, a parenthesis or
-// not one character never cuts.
+// asking for index 0 or past the last gives the empty text; a separator that is a quote, a
+// parenthesis or not one character never cuts.
 #include "fuzz_input.h"
 #include "text.h"
 
