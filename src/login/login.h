@@ -51,6 +51,9 @@ public:
     virtual bool execute(QString &strSql) = 0;
     // The failure of the last GetSql or execute; empty when that call succeeded.
     virtual QString m_error() const = 0;
+    // How many rows the last execute inserted, changed or deleted; -1 when it failed or the
+    // engine cannot tell. GetSql leaves it as it was.
+    virtual qint64 rowsChanged() const = 0;
 
 signals:
     // Every statement handed to GetSql or execute, as the caller wrote it, before it runs.

@@ -50,8 +50,12 @@ QVariant SqlDatabase::GetSql(QString &strSql, const QString &column, const QVari
 
 bool SqlDatabase::execute(QString &strSql)
 {
+    m_rowsChanged = -1;
     QSqlQuery query(connection());
-    return start(strSql) && run(query, strSql);
+    if (!start(strSql) || !run(query, strSql))
+        return false;
+    m_rowsChanged = query.numRowsAffected();
+    return true;
 }
 
 bool SqlDatabase::start(const QString &strSql)

@@ -32,6 +32,7 @@ public:
     QVariant GetSql(QString &strSql, const QString &column, const QVariant &defaultValue) override;
     bool execute(QString &strSql) override;
     QString m_error() const override { return m_lastError; }
+    qint64 rowsChanged() const override { return m_rowsChanged; }
 
 private:
     // Announces strSql and clears the last failure; false with a message when the connection is
@@ -51,6 +52,7 @@ private:
     PrefixReplacements m_prefixes;
     StatementGuard m_guard;
     QString m_lastError;
+    qint64 m_rowsChanged = -1;
     bool m_keepsLookups = false;
     QCache<QString, QSqlQuery> m_lookups;
 };

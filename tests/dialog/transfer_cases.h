@@ -84,6 +84,7 @@ public:
         return false;
     }
     QString m_error() const override { throw std::runtime_error("Feilteksten kan ikke leses"); }
+    qint64 rowsChanged() const override { return -1; }
 
 private:
     Failure m_failure;

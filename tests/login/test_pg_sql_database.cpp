@@ -131,9 +131,14 @@ private slots:
         QString moveInvoices =
             QStringLiteral("UPDATE ty..TransInvoice SET GridColRef=101 WHERE GridColRef=501");
         QString remove = QStringLiteral("DELETE FROM t..Payroll WHERE ID = 501");
-        for (QString *strSql : {&move, &moveInvoices, &remove})
+        QString removeAgain = remove;
+        const std::pair<QString *, qint64> steps[] = {
+            {&move, 2}, {&moveInvoices, 1}, {&remove, 1}, {&removeAgain, 0}};
+        for (const auto &[strSql, rows] : steps) {
             QVERIFY2(m_connection->db()->execute(*strSql),
                      qPrintable(m_connection->db()->m_error()));
+            QCOMPARE(m_connection->db()->rowsChanged(), rows);
+        }
 
         QCOMPARE(
             m_server.pairs("SELECT id, GridColRef FROM client_1001_2026.TransPayroll ORDER BY id"),
@@ -169,6 +174,7 @@ private slots:
         QString strSql = statement;
         QVERIFY(!database->execute(strSql));
         QVERIFY2(database->m_error().contains(message), qPrintable(database->m_error()));
+        QCOMPARE(database->rowsChanged(), qint64(-1));
         QCOMPARE(strSql, statement);
 
         QString count = QStringLiteral("SELECT COUNT(*) AS it FROM t..Payroll");

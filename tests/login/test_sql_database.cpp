@@ -148,12 +148,19 @@ private slots:
         QString strSql = move;
         QVERIFY2(database->execute(strSql), qPrintable(database->m_error()));
         QCOMPARE(strSql, move);
+        QCOMPARE(database->rowsChanged(), qint64(2));
+        QCOMPARE(value("SELECT COUNT(*) AS it FROM t..Payroll"), QVariant(3));
+        QCOMPARE(database->rowsChanged(), qint64(2)); // a lookup leaves the count alone
         strSql = remove;
         QVERIFY2(database->execute(strSql), qPrintable(database->m_error()));
+        QCOMPARE(database->rowsChanged(), qint64(1));
+        strSql = remove;
+        QVERIFY2(database->execute(strSql), qPrintable(database->m_error()));
+        QCOMPARE(database->rowsChanged(), qint64(0));
 
-        QCOMPARE(received.size(), 2);
+        QCOMPARE(received.size(), 4);
         QCOMPARE(received.at(0).first().toString(), move);
-        QCOMPARE(received.at(1).first().toString(), remove);
+        QCOMPARE(received.at(2).first().toString(), remove);
         QCOMPARE(value("SELECT COUNT(*) AS it FROM ty..TransPayroll WHERE GridColRef = 101"),
                  QVariant(3));
         QCOMPARE(value("SELECT COUNT(*) AS it FROM ty..TransInvoice WHERE GridColRef = 501"),
@@ -185,6 +192,7 @@ private slots:
         QString strSql = statement;
         QVERIFY(!database->execute(strSql));
         QVERIFY2(database->m_error().contains(message), qPrintable(database->m_error()));
+        QCOMPARE(database->rowsChanged(), qint64(-1));
         QCOMPARE(strSql, statement);
         QCOMPARE(value("SELECT COUNT(*) AS it FROM t..Payroll"), QVariant(3));
     }
