@@ -31,8 +31,8 @@ if $tiny; then
 else
     payroll=1000000 invoice=200000 settings=500 heavy=100000 rounds=9 keystrokes=4000
     startup_rounds=15 conversion_rounds=9
-    "$root/scripts/setup.sh"
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+    "$root/scripts/setup.sh" bench
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKVORRA_BENCH=ON > /dev/null
     cmake --build "$build" --parallel "$(nproc)" \
         --target sample_data bench_database bench_startup bench_conversions
 fi

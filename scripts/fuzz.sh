@@ -13,7 +13,7 @@ seconds=${1:-60}
 shift || true
 build="$root/build-fuzz"
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" fuzz
 [ -f "$build/CMakeCache.txt" ] || CC=clang CXX=clang++ cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVORRA_FUZZ=ON > /dev/null
 cmake --build "$build" --parallel "$(nproc)"

@@ -2,7 +2,7 @@
 # Sets up and builds the project, creates a demo client on first start, and starts the program.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" --target TivrakTransferGridCol --target sample_data
 
 demo_client=1001
 demo_year=2026

@@ -6,7 +6,8 @@
 # and data files are never touched.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/build.sh"
+"$root/scripts/setup.sh" package
+"$root/scripts/build.sh" --target dialog_screenshot --target sample_data
 mkdir -p "$root/docs"
 
 for stage in disconnected connected transferred; do

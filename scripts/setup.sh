@@ -1,29 +1,57 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, where they are missing.
+# Installs the Debian packages that a task needs, where they are missing.
+#
+#   setup.sh [program|test|bench|fuzz|package ...]
+#
+#   program  building and running the program (the default)
+#   test     the test suite: the program, the PostgreSQL server and drivers, X and D-Bus for the
+#            tests on a real display, the format check and what the benchmark and package tests use
+#   bench    the benchmarks (the PostgreSQL client library's headers)
+#   fuzz     the libFuzzer build: clang with the sanitizer runtime that matches its version
+#   package  the Debian package (Qt Svg for the icons, the desktop entry checker)
 set -euo pipefail
 
-packages=(
-    g++ cmake make
-    qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite
-    libqt6sql6-psql postgresql postgresql-client
-    libsqlite3-dev libpq-dev
-    libqt6sql6-odbc unixodbc odbc-postgresql
-    xvfb xauth fonts-dejavu-core
-    dbus-daemon dbus-bin at-spi2-core
-    qt6-svg-dev desktop-file-utils fonts-liberation x11-utils
-    clang libclang-rt-14-dev
-)
+program=(g++ cmake make qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libsqlite3-dev
+    fonts-liberation)
+bench=(libpq-dev postgresql postgresql-client libqt6sql6-psql)
+package=(qt6-svg-dev desktop-file-utils dpkg-dev file xvfb xauth x11-utils dbus-daemon dbus-bin)
+test=("${program[@]}" "${bench[@]}" "${package[@]}"
+    libqt6sql6-odbc unixodbc odbc-postgresql fonts-dejavu-core at-spi2-core clang-format git)
 
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
+wanted=()
+for profile in "${@:-program}"; do
+    case "$profile" in
+    program) wanted+=("${program[@]}") ;;
+    test) wanted+=("${test[@]}") ;;
+    bench) wanted+=("${program[@]}" "${bench[@]}") ;;
+    package) wanted+=("${program[@]}" "${package[@]}") ;;
+    fuzz) wanted+=("${program[@]}" clang) ;;
+    *) echo "usage: $0 [program|test|bench|fuzz|package ...]" >&2; exit 2 ;;
+    esac
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        installed "$package" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+}
+
+install_missing "${wanted[@]}"
+
+# The sanitizer runtime comes in a package named after clang's major version.
+if [[ " ${*:-} " == *" fuzz "* ]]; then
+    major="$(clang -dumpversion | cut -d. -f1)"
+    install_missing "libclang-rt-$major-dev"
+fi

@@ -61,7 +61,7 @@ AnyValue DelimitedDateLiteral(const AnyValue &value, const AnyValue &defaultValu
     // A "." written by the locale's separator would not read as a date in SQL; "/" does.
     const QString monthDayYear =
         ReplaceAll(DatePatternText(*day, u"mm/dd/yyyy"), QStringLiteral("."), QStringLiteral("/"));
-    return delimiter + monthDayYear + delimiter;
+    return QString(delimiter + monthDayYear + delimiter);
 }
 
 } // namespace Sub_mini

@@ -70,13 +70,9 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 # Start the program as a desktop does, from the entry's Exec line, with the unpacked root first on
-# the search path and settings in the temporary folder; wait for the reminder box.
+# the search path, in a home and session of its own; wait for the reminder box.
 exec_line="$(sed -n 's/^Exec=//p' "$entry")"
-mkdir -p "$work/config" "$work/data" "$work/runtime"
-chmod 700 "$work/runtime"
-if ! env -u QT_QPA_PLATFORM PATH="$root/usr/bin:$PATH" XDG_CONFIG_HOME="$work/config" \
-    XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
-    xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+if ! PATH="$root/usr/bin:$PATH" bash "$(dirname "$0")/../isolated_env.sh" --display 1280x1024 -- \
     bash "$(dirname "$0")/first_window.sh" "$exec_line" "HUSK HUSK HUSK" "$program"; then
     fail "the program started from '$exec_line' showed no reminder box"
 fi

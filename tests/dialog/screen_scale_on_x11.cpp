@@ -157,4 +157,4 @@ private:
 };
 
 QTEST_MAIN(TestScreenScale)
-#include "test_screen_scale.moc"
+#include "screen_scale_on_x11.moc"

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Checks that every C++ file in the repository is formatted as .clang-format says; lists the files
+# that are not. Run from anywhere.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+[ ${#files[@]} -gt 0 ] || { echo "no C++ files found" >&2; exit 1; }
+unformatted=()
+for file in "${files[@]}"; do
+    [ -f "$file" ] || continue
+    clang-format --dry-run -Werror "$file" > /dev/null 2>&1 || unformatted+=("$file")
+done
+if [ ${#unformatted[@]} -gt 0 ]; then
+    echo "Not formatted as .clang-format says (fix with clang-format -i):" >&2
+    printf '  %s\n' "${unformatted[@]}" >&2
+    exit 1
+fi
+echo "${#files[@]} C++ files formatted as .clang-format says"
