@@ -12,6 +12,7 @@ packages=(
     dbus-daemon dbus-bin at-spi2-core
     qt6-svg-dev desktop-file-utils fonts-liberation x11-utils
     clang libclang-rt-14-dev
+    lintian
 )
 
 missing=()
