@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Sets up and builds the project, then builds its Debian package into build/ (CPack).
+# Sets up the machine and builds the Debian package, optimised, into build-package/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/build.sh"
-cd "$root/build"
-cpack -G DEB >/dev/null
-echo "Built $(ls "$root"/build/tivraktransfergridcol_*.deb)"
+"$root/scripts/setup.sh" package
+"$root/scripts/build-package.sh" "$root/build-package"
+echo "Built $(ls "$root"/build-package/tivraktransfergridcol_*.deb)"

@@ -14,7 +14,8 @@ set -euo pipefail
 program=(g++ cmake make qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libsqlite3-dev
     fonts-liberation)
 bench=(libpq-dev postgresql postgresql-client libqt6sql6-psql)
-package=(qt6-svg-dev desktop-file-utils dpkg-dev file xvfb xauth x11-utils dbus-daemon dbus-bin)
+package=(qt6-svg-dev desktop-file-utils dpkg-dev file lintian xvfb xauth x11-utils dbus-daemon
+    dbus-bin)
 test=("${program[@]}" "${bench[@]}" "${package[@]}"
     libqt6sql6-odbc unixodbc odbc-postgresql fonts-dejavu-core at-spi2-core clang-format git)
 

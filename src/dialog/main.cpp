@@ -1,4 +1,5 @@
 // TivrakTransferGridCol: shows the transfer dialog and runs until it is closed.
+#include "build_info.h"
 #include "frm_transfer.h"
 #include "login.h"
 #include "qt_message_boxes.h"
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TivrakTransferGridCol"));
+    QApplication::setApplicationVersion(QLatin1StringView(BuildInfo::version));
     // Lets the desktop match the window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tivraktransfergridcol"));
     KvorraLib::registerKvorra(KvorraLib::ComponentRegistry::instance());

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree (argument 1), unpacks it into a temporary root and
-# checks it: its dependencies, the program, the desktop entry (desktop-file-validate), the icons,
-# and that the entry's Exec line starts the packaged program, whose first window is the backup
-# reminder.
+# Checks the Debian package that scripts/build-package.sh made in a build folder (argument 1) for
+# the project's version (argument 2): lintian finds no error or warning; the program is the
+# optimised build of that version; the manual page, changelog and copyright file; its
+# dependencies, the desktop entry (desktop-file-validate) and the icons; and that the entry's Exec
+# line starts the packaged program, whose first window is the backup reminder.
 set -euo pipefail
-build="$1"
+packages="$1" version="$2"
 app_id=tivraktransfergridcol
+here="$(dirname "$0")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -27,14 +29,19 @@ png_size() {
     echo "$(((bytes[0] << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3]))x$(((bytes[4] << 24) | (bytes[5] << 16) | (bytes[6] << 8) | bytes[7]))"
 }
 
-if ! cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log" >&2
-    echo "FAIL: cpack" >&2
-    exit 1
+arch="$(dpkg --print-architecture)"
+deb="$packages/${app_id}_${version}_$arch.deb"
+debug_deb="$packages/$app_id-dbgsym_${version}_$arch.ddeb"
+for file in "$deb" "$debug_deb"; do
+    [ -f "$file" ] || { echo "FAIL: no package $file" >&2; exit 1; }
+done
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+
+if ! command -v lintian >/dev/null; then
+    fail "lintian is not installed (scripts/setup.sh installs it)"
+elif ! findings="$(lintian --fail-on error,warning "$deb" 2>&1)"; then
+    fail "lintian reports errors or warnings:"$'\n'"$findings"
 fi
-debs=("$work"/package/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: expected one package" >&2; exit 1; }
-deb="${debs[0]}"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
@@ -51,6 +58,8 @@ dpkg-deb -x "$deb" "$root"
 program="$root/usr/bin/TivrakTransferGridCol"
 entry="$root/usr/share/applications/$app_id.desktop"
 [ -x "$program" ] || fail "no program at /usr/bin/TivrakTransferGridCol"
+bash "$here/check_optimised_build.sh" "$program" "$debug_deb" "$version" || fail "not an optimised build"
+
 [ -f "$entry" ] || { echo "FAIL: no desktop entry" >&2; exit 1; }
 
 validation="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate: $validation"
@@ -69,11 +78,20 @@ for size in 16 22 24 32 48 64 128 256; do
     fi
 done
 
+docs="$root/usr/share/doc/$app_id"
+[ "$(zcat "$docs/changelog.gz" 2>/dev/null | head -1 | cut -d' ' -f1-2)" = "$app_id ($version)" ] ||
+    fail "changelog.gz does not begin with version $version"
+[[ "$(head -1 "$docs/copyright" 2>/dev/null)" == "Format: "*/copyright-format/1.0/ ]] ||
+    fail "the copyright file is not machine-readable"
+manual_header="$(zcat "$root/usr/share/man/man1/TivrakTransferGridCol.1.gz" 2>/dev/null | grep '^\.TH ' || true)"
+[[ "$manual_header" == *"\"TivrakTransferGridCol $version\""* ]] ||
+    fail "no manual page TivrakTransferGridCol(1) of version $version"
+
 # Start the program as a desktop does, from the entry's Exec line, with the unpacked root first on
 # the search path, in a home and session of its own; wait for the reminder box.
 exec_line="$(sed -n 's/^Exec=//p' "$entry")"
-if ! PATH="$root/usr/bin:$PATH" bash "$(dirname "$0")/../isolated_env.sh" --display 1280x1024 -- \
-    bash "$(dirname "$0")/first_window.sh" "$exec_line" "HUSK HUSK HUSK" "$program"; then
+if ! PATH="$root/usr/bin:$PATH" bash "$here/../isolated_env.sh" --display 1280x1024 -- \
+    bash "$here/first_window.sh" "$exec_line" "HUSK HUSK HUSK" "$program"; then
     fail "the program started from '$exec_line' showed no reminder box"
 fi
 
