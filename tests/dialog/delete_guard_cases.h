@@ -184,19 +184,27 @@ private slots:
 
     // A year that cannot be read may refer to the setting: the delete is refused, and sent once
     // the year can be read again.
-    void otherYearUnreadable()
+    void yearUnreadable_data()
     {
+        QTest::addColumn<qint32>("year");
+        QTest::newRow("the other year") << 2025;
+        QTest::newRow("the connected year") << 2026;
+    }
+    void yearUnreadable()
+    {
+        QFETCH(qint32, year);
         prepare("101", "777");
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->store().whileYearUnreadable(1001, 2025,
+        m_fixture->store().whileYearUnreadable(1001, year,
                                                [this] { m_fixture->click("cmdTransfer"); });
 
         QCOMPARE(m_fixture->boxes.asked.size(), 1);
         const QString shown = m_fixture->boxes.asked.first().text;
-        const QString expectedStart = UncheckedText(101, "2025");
+        const QString expectedStart = UncheckedText(101, QString::number(year));
         QVERIFY2(shown.startsWith(expectedStart) && shown.size() > expectedStart.size(),
                  qPrintable(shown));
-        verifyRefused(shown, CountReferences(101), "\r\n" + DeleteStart + "101");
+        const QStringList reads = CountReferences(101);
+        verifyRefused(shown, year == 2025 ? reads : reads.mid(0, 1), "\r\n" + DeleteStart + "101");
         verifyRows(Payroll2026, Invoice2026, Settings);
 
         prepare("101", "777");
