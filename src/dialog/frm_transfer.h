@@ -7,6 +7,7 @@
 
 #include "login.h"
 #include "message_boxes.h"
+#include "setting_references.h"
 
 #include <QWidget>
 
@@ -74,6 +75,7 @@ private:
     bool TransferIdsAccepted();
     bool MoveTransactions();
     bool DeleteSourceSetting();
+    SettingReferences CountSourceReferences();
     bool RunTransferStep(const QString &statement, const QString &doneLine);
     std::optional<QString> ExecuteStatement(QString strSql);
     void FailTransfer(const QString &failureText);

@@ -81,9 +81,16 @@ bool frmTransfer::MoveTransactions()
                            QStringLiteral("- Fakturatranser er oppdatert"));
 }
 
+// Deletes the source setting once no transaction of any year of the client refers to it; a
+// setting still in use, or one whose use cannot be counted, is kept and the failure path taken.
 bool frmTransfer::DeleteSourceSetting()
 {
     AppendStatus(QStringLiteral("Sletter lønnsinnstilling/gridcol ") + Number(m_fromId));
+    const SettingReferences references = CountSourceReferences();
+    if (!references.allowsDelete()) {
+        FailTransfer(references.refusalText());
+        return false;
+    }
     return RunTransferStep(QStringLiteral("DELETE FROM t..Payroll WHERE ID = ") + Number(m_fromId),
                            QStringLiteral("- Lønnsinnstilling ") + Number(m_fromId) +
                                QStringLiteral(" slettet"));

@@ -67,6 +67,18 @@ public:
     virtual ~Connection() = default;
     // The database object; owned by the connection.
     virtual Database *db() = 0;
+
+    // The client's other years: those besides the connected one whose databases this login can
+    // reach, in ascending order. False with a message for the user in error when they cannot be
+    // listed. A connection that cannot reach other years (this default) says so this way, so
+    // that "cannot tell" is never taken for "none".
+    virtual bool otherYears(QList<qint32> &years, QString &error);
+    // Another year of the same client, for reading: its database object resolves "t.." to the
+    // client's database and "ty.." to that year's. SQLite opens the files read only; a server
+    // runs its statements in this login's session, so a year it does not hold shows when the
+    // first statement fails. It must not outlive this connection. nullptr with a message for the
+    // user in error.
+    virtual std::unique_ptr<Connection> openOtherYear(qint32 year, QString &error);
 };
 
 class LoginComponent

@@ -9,7 +9,12 @@ QString PostgresDialect::clientName(qint32 clientNumber) const
 
 QString PostgresDialect::yearName(qint32 clientNumber, qint32 year) const
 {
-    return QStringLiteral("client_%1_%2").arg(clientNumber).arg(year);
+    return yearNameTemplate(clientNumber).replace(yearPlaceholder, QString::number(year));
+}
+
+QString PostgresDialect::yearNameTemplate(qint32 clientNumber) const
+{
+    return QStringLiteral("client_%1_").arg(clientNumber) + yearPlaceholder;
 }
 
 PrefixReplacements PostgresDialect::prefixes(qint32 clientNumber, qint32 year) const
@@ -20,6 +25,12 @@ PrefixReplacements PostgresDialect::prefixes(qint32 clientNumber, qint32 year) c
 QString PostgresDialect::existenceQuery() const
 {
     return QStringLiteral("SELECT nspname FROM pg_catalog.pg_namespace WHERE nspname = ?");
+}
+
+QString PostgresDialect::namesLikeQuery() const
+{
+    return QStringLiteral(
+        "SELECT nspname FROM pg_catalog.pg_namespace WHERE nspname LIKE ? ESCAPE '\\'");
 }
 
 QString PostgresDialect::lockTimeoutStatement(int seconds) const

@@ -1,5 +1,6 @@
 #include "server_backend.h"
 
+#include "server_other_years.h"
 #include "sql_connection.h"
 
 #include <QSqlError>
@@ -65,6 +66,8 @@ std::unique_ptr<Connection> ServerBackend::open(const LoginRequest &request, QSt
                     .arg(whose(request), missing->join(QStringLiteral(" og ")));
         return nullptr;
     }
+    connection->setOtherYears(
+        std::make_unique<ServerOtherYears>(m_dialect, request.clientNumber, request.year));
     return connection;
 }
 

@@ -41,7 +41,8 @@ private:
                  QString &error) const;
 
     QString m_driverName;
-    std::unique_ptr<ServerDialect> m_dialect;
+    // Shared with the connections' access to the client's other years.
+    std::shared_ptr<const ServerDialect> m_dialect;
     QString m_settingsUserName;
     int m_lockTimeoutSeconds = 30;
 };

@@ -9,6 +9,9 @@ namespace KvorraLib {
 
 class KvorraSettings;
 
+// What stands for the year in a name template.
+inline const QString yearPlaceholder = QStringLiteral("{year}");
+
 class ServerDialect
 {
 public:
@@ -24,6 +27,18 @@ public:
     virtual QString existenceQuery() const = 0;
     // The statement that makes the session give up waiting for a lock after seconds.
     virtual QString lockTimeoutStatement(int seconds) const = 0;
+    // The name of a year database of the client with yearPlaceholder in the year's place.
+    virtual QString yearNameTemplate(qint32 clientNumber) const = 0;
+    // A query with one bound value, a LIKE pattern whose escape character is '\', that selects
+    // the names of the databases (or schemas) the pattern matches.
+    virtual QString namesLikeQuery() const = 0;
+
+    // The LIKE pattern for namesLikeQuery() that matches every year name of the client: the
+    // template with its wildcards escaped and "%" for the year. It may match other names too.
+    QString yearNamesPattern(qint32 clientNumber) const;
+    // The year whose database of the client is called name, compared as SQL Server compares
+    // names, without regard to case; 0 when name is no year database of the client.
+    qint32 yearOfName(qint32 clientNumber, const QString &name) const;
 };
 
 // One database on a PostgreSQL server: the client's settings in schema "client_<client>", the
@@ -36,6 +51,8 @@ public:
     PrefixReplacements prefixes(qint32 clientNumber, qint32 year) const override;
     QString existenceQuery() const override;
     QString lockTimeoutStatement(int seconds) const override;
+    QString yearNameTemplate(qint32 clientNumber) const override;
+    QString namesLikeQuery() const override;
 
     // name as a PostgreSQL quoted identifier.
     static QString quoted(const QString &name);
@@ -59,6 +76,8 @@ public:
     PrefixReplacements prefixes(qint32 clientNumber, qint32 year) const override;
     QString existenceQuery() const override;
     QString lockTimeoutStatement(int seconds) const override;
+    QString yearNameTemplate(qint32 clientNumber) const override;
+    QString namesLikeQuery() const override;
 
 private:
     SqlServerDialect(const QString &clientPattern, const QString &yearPattern)

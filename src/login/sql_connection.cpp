@@ -43,4 +43,24 @@ void SqlConnection::setStatementGuard(SqlDatabase::StatementGuard guard)
     m_database->setStatementGuard(std::move(guard));
 }
 
+void SqlConnection::setOtherYears(std::unique_ptr<OtherYears> otherYears)
+{
+    m_otherYears = std::move(otherYears);
+}
+
+bool SqlConnection::otherYears(QList<qint32> &years, QString &error)
+{
+    if (!m_otherYears)
+        return Connection::otherYears(years, error);
+    years.clear();
+    return m_otherYears->list(database(), years, error);
+}
+
+std::unique_ptr<Connection> SqlConnection::openOtherYear(qint32 year, QString &error)
+{
+    if (!m_otherYears)
+        return Connection::openOtherYear(year, error);
+    return m_otherYears->open(database(), year, error);
+}
+
 } // namespace KvorraLib

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "login.h"
+#include "other_years.h"
 #include "sql_database.h"
 
 #include <QSqlDatabase>
@@ -25,10 +26,15 @@ public:
     QSqlDatabase database() const;
     // A check run before every statement of the database object.
     void setStatementGuard(SqlDatabase::StatementGuard guard);
+    // How this login reaches the client's other years; without it the connection reaches none.
+    void setOtherYears(std::unique_ptr<OtherYears> otherYears);
+    bool otherYears(QList<qint32> &years, QString &error) override;
+    std::unique_ptr<Connection> openOtherYear(qint32 year, QString &error) override;
 
 private:
     QString m_connectionName;
     std::unique_ptr<SqlDatabase> m_database;
+    std::unique_ptr<OtherYears> m_otherYears;
 };
 
 } // namespace KvorraLib

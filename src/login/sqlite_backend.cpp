@@ -3,6 +3,7 @@
 #include "kvorra_settings.h"
 #include "sql_connection.h"
 #include "sqlite_moved_file.h"
+#include "sqlite_other_years.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,25 +19,28 @@ const auto driverName = QStringLiteral("QSQLITE");
 // The schema name the client file is attached under; the year file is SQLite's "main".
 const auto clientSchema = QStringLiteral("client");
 
-// A URI that opens an existing file for reading and writing and never creates one.
-QString existingFileUri(const QString &filePath)
+// A URI that opens an existing file and never creates one.
+QString existingFileUri(const QString &filePath, SqliteBackend::Access access)
 {
-    return QUrl::fromLocalFile(filePath).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+    return QUrl::fromLocalFile(filePath).toString(QUrl::FullyEncoded) +
+           (access == SqliteBackend::Access::ReadOnly ? QStringLiteral("?mode=ro")
+                                                      : QStringLiteral("?mode=rw"));
 }
 
 bool openYearAttachingClient(QSqlDatabase database, const QString &yearFile,
-                             const QString &clientFile, QString &error)
+                             const QString &clientFile, SqliteBackend::Access access,
+                             QString &error)
 {
     // The busy timeout lets a login wait out another program's short write instead of failing.
     database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    database.setDatabaseName(existingFileUri(yearFile));
+    database.setDatabaseName(existingFileUri(yearFile, access));
     if (!database.open()) {
         error = database.lastError().text();
         return false;
     }
     QSqlQuery attach(database);
     attach.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(clientSchema));
-    attach.addBindValue(existingFileUri(clientFile));
+    attach.addBindValue(existingFileUri(clientFile, access));
     if (!attach.exec()) {
         error = attach.lastError().text();
         return false;
@@ -60,7 +64,19 @@ std::unique_ptr<SqliteBackend> SqliteBackend::create(const KvorraSettings &setti
 
 std::unique_ptr<Connection> SqliteBackend::open(const LoginRequest &request, QString &error)
 {
-    const QDir folder(m_dataFolder);
+    std::unique_ptr<SqlConnection> connection =
+        openFiles(m_dataFolder, request, Access::ReadWrite, error);
+    if (connection)
+        connection->setOtherYears(
+            std::make_unique<SqliteOtherYears>(m_dataFolder, request.clientNumber, request.year));
+    return connection;
+}
+
+std::unique_ptr<SqlConnection> SqliteBackend::openFiles(const QString &dataFolder,
+                                                        const LoginRequest &request, Access access,
+                                                        QString &error)
+{
+    const QDir folder(dataFolder);
     const QString clientFile = folder.filePath(sqliteClientFileName(request.clientNumber));
     const QString yearFile =
         folder.filePath(sqliteYearFileName(request.clientNumber, request.year));
@@ -77,7 +93,7 @@ std::unique_ptr<Connection> SqliteBackend::open(const LoginRequest &request, QSt
     auto connection = std::make_unique<SqlConnection>(
         driverName, PrefixReplacements{clientSchema + u'.', QStringLiteral("main.")});
     QString openError;
-    if (!openYearAttachingClient(connection->database(), yearFile, clientFile, openError)) {
+    if (!openYearAttachingClient(connection->database(), yearFile, clientFile, access, openError)) {
         error = QStringLiteral("Kan ikke åpne databasen for %1: %2").arg(whose, openError);
         return nullptr;
     }

@@ -5,8 +5,11 @@
 
 namespace KvorraLib {
 
+class SqlConnection;
+
 // Opens the client's year file and attaches the client's file; "ty.." resolves to the year
-// file and "t.." to the client file. A missing file is never created.
+// file and "t.." to the client file. A missing file is never created. The client's other year
+// files in the same folder are reached read only.
 // Once either file has been deleted, renamed or replaced under the open connection, every
 // statement fails with a message instead of changing a file that no longer has a name.
 class SqliteBackend : public Backend
@@ -17,6 +20,13 @@ public:
     static std::unique_ptr<SqliteBackend> create(const KvorraSettings &settings, QString &error);
 
     std::unique_ptr<Connection> open(const LoginRequest &request, QString &error) override;
+
+    enum class Access { ReadWrite, ReadOnly };
+    // The client's files for the year in dataFolder, without the other years; nullptr with a
+    // message for the user in error.
+    static std::unique_ptr<SqlConnection> openFiles(const QString &dataFolder,
+                                                    const LoginRequest &request, Access access,
+                                                    QString &error);
 
 private:
     explicit SqliteBackend(const QString &dataFolder) : m_dataFolder(dataFolder) {}

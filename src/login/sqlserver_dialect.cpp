@@ -9,7 +9,6 @@ namespace KvorraLib {
 namespace {
 
 const auto clientPlaceholder = QStringLiteral("{client}");
-const auto yearPlaceholder = QStringLiteral("{year}");
 
 // Why pattern cannot name databases, or empty when it can. Every placeholder in required must
 // stand in it; a digit or a placeholder right beside one would let two different numbers give
@@ -75,9 +74,12 @@ QString SqlServerDialect::clientName(qint32 clientNumber) const
 
 QString SqlServerDialect::yearName(qint32 clientNumber, qint32 year) const
 {
-    return QString(m_yearPattern)
-        .replace(clientPlaceholder, QString::number(clientNumber))
-        .replace(yearPlaceholder, QString::number(year));
+    return yearNameTemplate(clientNumber).replace(yearPlaceholder, QString::number(year));
+}
+
+QString SqlServerDialect::yearNameTemplate(qint32 clientNumber) const
+{
+    return QString(m_yearPattern).replace(clientPlaceholder, QString::number(clientNumber));
 }
 
 PrefixReplacements SqlServerDialect::prefixes(qint32 clientNumber, qint32 year) const
@@ -90,6 +92,11 @@ PrefixReplacements SqlServerDialect::prefixes(qint32 clientNumber, qint32 year) 
 QString SqlServerDialect::existenceQuery() const
 {
     return QStringLiteral("SELECT name FROM sys.databases WHERE name = ?");
+}
+
+QString SqlServerDialect::namesLikeQuery() const
+{
+    return QStringLiteral("SELECT name FROM sys.databases WHERE name LIKE ? ESCAPE '\\'");
 }
 
 QString SqlServerDialect::lockTimeoutStatement(int seconds) const

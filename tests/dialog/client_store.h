@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <functional>
+
 enum class DialogBackend { Sqlite, Postgres };
 
 // Runs statements straight on one SQLite file, beside the dialog's own connection.
@@ -83,6 +85,13 @@ public:
     // Ends the server sessions of the dialog's connection, as a server going down does; false
     // when the store has no server.
     virtual bool endSessions() const = 0;
+    // Adds a year database to an existing client, filled with the given statements.
+    virtual void createYear(qint32 clientNumber, qint32 year,
+                            const QStringList &yearRows) const = 0;
+    // Runs work while the year's transactions cannot be read: the file locked by another
+    // program's write, or the schema closed to the user.
+    virtual void whileYearUnreadable(qint32 clientNumber, qint32 year,
+                                     const std::function<void()> &work) const = 0;
 };
 
 class SqliteClientStore : public ClientStore
@@ -126,6 +135,18 @@ public:
         return QDir(m_folder).entryList(QDir::Files, QDir::Name);
     }
     bool endSessions() const override { return false; }
+    void createYear(qint32 clientNumber, qint32 year, const QStringList &yearRows) const override
+    {
+        create(file(Part::Year, clientNumber, year), KvorraLib::yearSchemaStatements(), yearRows);
+    }
+    void whileYearUnreadable(qint32 clientNumber, qint32 year,
+                             const std::function<void()> &work) const override
+    {
+        const SqliteFile holder(file(Part::Year, clientNumber, year));
+        holder.run(QStringLiteral("BEGIN EXCLUSIVE"));
+        work();
+        holder.run(QStringLiteral("ROLLBACK"));
+    }
 
     QString file(Part part, qint32 clientNumber, qint32 year) const
     {
@@ -197,6 +218,19 @@ public:
     {
         m_server.endClerkSessions();
         return true;
+    }
+    void createYear(qint32 clientNumber, qint32 year, const QStringList &yearRows) const override
+    {
+        m_server.createClient(clientNumber, year, {}, yearRows);
+    }
+    void whileYearUnreadable(qint32 clientNumber, qint32 year,
+                             const std::function<void()> &work) const override
+    {
+        const QString yearSchema = PgServerFixture::quoted(schema(Part::Year, clientNumber, year));
+        m_server.run(
+            {QStringLiteral("REVOKE USAGE ON SCHEMA %1 FROM CURRENT_USER").arg(yearSchema)});
+        work();
+        m_server.run({QStringLiteral("GRANT USAGE ON SCHEMA %1 TO CURRENT_USER").arg(yearSchema)});
     }
 
 private:

@@ -59,12 +59,14 @@ QList<HostileText> Corpus()
 }
 
 // The statements the dialog sends, each with its ids as plain digits: the three lookups of an id,
-// and once a transfer is confirmed the two moves and the delete.
+// and once a transfer is confirmed the two moves, the delete guard's counts and the delete.
 const QRegularExpression LookupStatement(QStringLiteral(
     "^SELECT (?:id|SalaryType|ActivitiesRef) AS it FROM t\\.\\.Payroll WHERE id = ([0-9]+)$"));
 const QRegularExpression TransferStatement(
     QStringLiteral("^(?:UPDATE ty\\.\\.Trans(?:Payroll|Invoice) SET GridColRef=([0-9]+) WHERE "
-                   "GridColRef=([0-9]+)|DELETE FROM t\\.\\.Payroll WHERE ID = ([0-9]+))$"));
+                   "GridColRef=([0-9]+)|SELECT COUNT\\(\\*\\) AS it FROM ty\\.\\.Trans(?:Payroll|"
+                   "Invoice) WHERE GridColRef = ([0-9]+)|DELETE FROM t\\.\\.Payroll WHERE ID = "
+                   "([0-9]+))$"));
 
 // Why statement is none of the statements allowed, or has an id outside [smallestId, the largest
 // 32-bit integer]; empty when it is one of them.

@@ -18,6 +18,10 @@ using Part = ClientStore::Part;
 const QString Move150To200 = QStringLiteral(" SET GridColRef=200 WHERE GridColRef=150");
 const QString MovePayroll = QStringLiteral("UPDATE ty..TransPayroll") + Move150To200;
 const QString MoveInvoice = QStringLiteral("UPDATE ty..TransInvoice") + Move150To200;
+const QString CountPayroll =
+    QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransPayroll WHERE GridColRef = 150");
+const QString CountInvoice =
+    QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransInvoice WHERE GridColRef = 150");
 const QString DeleteSource = QStringLiteral("DELETE FROM t..Payroll WHERE ID = 150");
 const QString StartLine = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200");
 const QString MovedLines =
@@ -77,7 +81,7 @@ private slots:
         QTest::addColumn<QStringList>("payrollRows");
         QTest::addColumn<QStringList>("invoiceRows");
         QTest::addColumn<QStringList>("settings");
-        const QStringList all{MovePayroll, MoveInvoice, DeleteSource};
+        const QStringList all{MovePayroll, MoveInvoice, CountPayroll, CountInvoice, DeleteSource};
         const QString beforeDelete = StartLine + MovedLines + DeleteLine;
 
         QTest::newRow("year file locked")

@@ -23,6 +23,14 @@ QString DeleteSetting(int id)
 {
     return QStringLiteral("DELETE FROM t..Payroll WHERE ID = %1").arg(id);
 }
+// The delete guard's reads in the connected year, sent before the delete.
+QStringList CountReferences(int id)
+{
+    return {
+        QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransPayroll WHERE GridColRef = %1").arg(id),
+        QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransInvoice WHERE GridColRef = %1")
+            .arg(id)};
+}
 
 const QString StartLine150To200 = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200");
 const QString PayrollMovedLine = QStringLiteral("- Lønnstranser er oppdatert");
@@ -206,7 +214,7 @@ private slots:
         QStringList statements{MovePayroll(150, 200), MoveInvoice(150, 200)};
         QString log = StartLine150To200 + "\r\n" + PayrollMovedLine + "\r\n" + InvoiceMovedLine;
         if (deleteSource) {
-            statements.append(DeleteSetting(150));
+            statements << CountReferences(150) << DeleteSetting(150);
             log += "\r\n" + DeleteLines150;
         }
         log += "\r\n" + EndLine;
@@ -232,14 +240,17 @@ private slots:
         verifyRows(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
 
-    void unknownTargetOnlyDeletesTheSource()
+    // Clearing away a setting that no transaction refers to needs no confirmation.
+    void unknownTargetOnlyDeletesAnUnusedSource()
     {
-        prepare("150", "777", true);
+        prepare("101", "777", true);
         m_fixture->click("cmdTransfer");
         QVERIFY(m_fixture->boxes.asked.isEmpty());
-        QCOMPARE(m_fixture->trace.statements, QStringList{DeleteSetting(150)});
-        QCOMPARE(transferLog(), "\r\n" + DeleteLines150 + "\r\n" + EndLine);
-        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, Without(SettingsBefore, "150:120"));
+        QCOMPARE(m_fixture->trace.statements, CountReferences(101) << DeleteSetting(101));
+        QCOMPARE(transferLog(), QStringLiteral("\r\nSletter lønnsinnstilling/gridcol 101\r\n"
+                                               "- Lønnsinnstilling 101 slettet\r\n") +
+                                    EndLine);
+        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, Without(SettingsBefore, "101:101"));
     }
 
     // A trigger makes one statement fail: what ran before stays done, nothing after is sent.
@@ -268,8 +279,8 @@ private slots:
         QTest::newRow("delete") << true << "Payroll"
                                 << "DELETE"
                                 << "Lønnsinnstillingen er i bruk"
-                                << QStringList{MovePayroll(150, 200), MoveInvoice(150, 200),
-                                               DeleteSetting(150)}
+                                << (QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)}
+                                    << CountReferences(150) << DeleteSetting(150))
                                 << StartLine150To200 + "\r\n" + PayrollMovedLine + "\r\n" +
                                        InvoiceMovedLine + "\r\nSletter lønnsinnstilling/gridcol 150"
                                 << PayrollRowsMoved << InvoiceRowsMoved << SettingsBefore;

@@ -1,0 +1,280 @@
+// The delete step's guard: a payroll setting is deleted only when no transaction of any year of
+// the client refers to it. Client 1001 has the connected year 2026 and the year 2025; client 2002
+// refers to the same ids in its own year, which never counts for client 1001.
+#pragma once
+
+#include "dialog_fixture.h"
+
+namespace {
+
+using Part = ClientStore::Part;
+
+const QString DeleteStart = QStringLiteral("Sletter lønnsinnstilling/gridcol ");
+const QString EndLine = QStringLiteral(
+    "Oppdatering fullført, sjekk at dataene er riktige. Lønnsinnstilling må slettes manuelt.");
+const QString MovedLog150To200 =
+    QStringLiteral("Starter overføring FRA gridcol 150 TIL 200\r\n- Lønnstranser er oppdatert\r\n"
+                   "- Fakturatranser er oppdatert");
+
+QStringList CountReferences(int id)
+{
+    return {
+        QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransPayroll WHERE GridColRef = %1").arg(id),
+        QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransInvoice WHERE GridColRef = %1")
+            .arg(id)};
+}
+QString DeleteSetting(int id)
+{
+    return QStringLiteral("DELETE FROM t..Payroll WHERE ID = %1").arg(id);
+}
+QString InUseText(int id, const QString &perYear)
+{
+    return QStringLiteral("Lønnsinnstilling %1 er ikke slettet fordi transaksjoner fortsatt viser "
+                          "til den. %2 Transaksjonene må flyttes til en annen lønnsinnstilling "
+                          "først.")
+        .arg(QString::number(id), perYear);
+}
+QString UncheckedText(int id, const QString &where)
+{
+    return QStringLiteral("Lønnsinnstilling %1 er ikke slettet fordi det ikke kunne kontrolleres "
+                          "om transaksjoner i %2 viser til den: ")
+        .arg(QString::number(id), where);
+}
+
+// Year 2025 of client 1001: 150 once on each side, 501 twice on payroll only.
+const QStringList Year2025Rows = {
+    "INSERT INTO TransPayroll (id, GridColRef, EmployeeNo, TransDate, AmountCents) VALUES"
+    " (1, 150, 11, '2025-06-30', 100000), (2, 501, 12, '2025-06-30', 200000),"
+    " (3, 501, 13, '2025-07-31', 300000)",
+    "INSERT INTO TransInvoice (id, GridColRef, EmployeeNo, InvoiceNo, TransDate, AmountCents)"
+    " VALUES (1, 150, 11, 8001, '2025-06-30', 5000)"};
+
+const QStringList Payroll2026 = {"1:150", "2:150", "3:200", "4:600", "5:150", "6:50"};
+const QStringList Payroll2026Moved = {"1:200", "2:200", "3:200", "4:600", "5:200", "6:50"};
+const QStringList Invoice2026 = {"1:150", "2:600", "3:150", "4:200"};
+const QStringList Invoice2026Moved = {"1:200", "2:600", "3:200", "4:200"};
+const QStringList Payroll2025 = {"1:150", "2:501", "3:501"};
+const QStringList Invoice2025 = {"1:150"};
+const QStringList Settings = {
+    "50:050", "101:101", "150:120", "200:130", "450:", "500:500", "501:510", "600:610", "1501:151"};
+
+QStringList Without(QStringList rows, const QString &row)
+{
+    rows.removeOne(row);
+    return rows;
+}
+
+// A connection that hands out the real database object but reaches no other year, as another
+// component's connection may.
+class SingleYearConnection : public KvorraLib::Connection
+{
+public:
+    explicit SingleYearConnection(std::unique_ptr<KvorraLib::Connection> real)
+        : m_real(std::move(real))
+    {
+    }
+    KvorraLib::Database *db() override { return m_real->db(); }
+
+private:
+    std::unique_ptr<KvorraLib::Connection> m_real;
+};
+
+class SingleYearLogin : public KvorraLib::LoginComponent
+{
+public:
+    explicit SingleYearLogin(std::unique_ptr<KvorraLib::LoginComponent> real)
+        : m_real(std::move(real))
+    {
+    }
+    bool Loginn(qint32 clientNumber, const QString &userName, const QString &password,
+                std::unique_ptr<KvorraLib::Connection> &connection, qint32 year) override
+    {
+        std::unique_ptr<KvorraLib::Connection> real;
+        if (!m_real->Loginn(clientNumber, userName, password, real, year))
+            return false;
+        connection = std::make_unique<SingleYearConnection>(std::move(real));
+        return true;
+    }
+    QString m_error() const override { return m_real->m_error(); }
+
+private:
+    std::unique_ptr<KvorraLib::LoginComponent> m_real;
+};
+
+} // namespace
+
+class TestDeleteGuard : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestDeleteGuard(DialogBackend backend) : m_backend(backend) {}
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<DialogFixture>(m_backend);
+        m_fixture->createSampleClients();
+        m_fixture->store().createYear(1001, 2025, Year2025Rows);
+        m_fixture->openDialog();
+        m_fixture->connectTo(1001, 2026);
+    }
+    void cleanup()
+    {
+        const bool allAnswersUsed = m_fixture->boxes.allAnswersUsed();
+        m_fixture.reset();
+        QVERIFY(allAnswersUsed);
+    }
+
+    // The target 777 does not exist, so the move is skipped and only the delete step runs.
+    void deleteWithTheMoveSkipped_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("referred to in no year") << 101 << QString();
+        QTest::newRow("referred to in the connected year")
+            << 600 << InUseText(600, "År 2026: 1 lønnstransaksjon og 1 fakturatransaksjon.");
+        QTest::newRow("referred to in the other year only")
+            << 501 << InUseText(501, "År 2025: 2 lønnstransaksjoner og 0 fakturatransaksjoner.");
+        QTest::newRow("referred to in both years")
+            << 150
+            << InUseText(150, "År 2026: 3 lønnstransaksjoner og 2 fakturatransaksjoner. År 2025: "
+                              "1 lønnstransaksjon og 1 fakturatransaksjon.");
+    }
+    void deleteWithTheMoveSkipped()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, refusal);
+        prepare(QString::number(source), "777");
+        if (!refusal.isEmpty())
+            m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->click("cmdTransfer");
+
+        const QString deleteLine = "\r\n" + DeleteStart + QString::number(source);
+        if (refusal.isEmpty()) {
+            QVERIFY(m_fixture->boxes.asked.isEmpty());
+            QCOMPARE(m_fixture->trace.statements, CountReferences(source) << DeleteSetting(source));
+            QCOMPARE(transferLog(),
+                     deleteLine + "\r\n- Lønnsinnstilling 101 slettet\r\n" + EndLine);
+        } else {
+            verifyRefused(refusal, CountReferences(source), deleteLine);
+        }
+        verifyRows(Payroll2026, Invoice2026,
+                   refusal.isEmpty() ? Without(Settings, "101:101") : Settings);
+    }
+
+    // The move empties the connected year, but year 2025 still refers to the source.
+    void deleteAfterTheMoveWhileAnotherYearRefers()
+    {
+        prepare("150", "200");
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->click("cmdTransfer");
+
+        QCOMPARE(m_fixture->boxes.asked.first().text, QStringLiteral("Er du HELT sikker? 100%?"));
+        m_fixture->boxes.asked.removeFirst();
+        const QStringList moves = {
+            "UPDATE ty..TransPayroll SET GridColRef=200 WHERE GridColRef=150",
+            "UPDATE ty..TransInvoice SET GridColRef=200 WHERE GridColRef=150"};
+        verifyRefused(InUseText(150, "År 2025: 1 lønnstransaksjon og 1 fakturatransaksjon."),
+                      moves + CountReferences(150),
+                      MovedLog150To200 + "\r\n" + DeleteStart + "150");
+        verifyRows(Payroll2026Moved, Invoice2026Moved, Settings);
+    }
+
+    // A year that cannot be read may refer to the setting: the delete is refused, and sent once
+    // the year can be read again.
+    void yearUnreadable_data()
+    {
+        QTest::addColumn<qint32>("year");
+        QTest::newRow("the other year") << 2025;
+        QTest::newRow("the connected year") << 2026;
+    }
+    void yearUnreadable()
+    {
+        QFETCH(qint32, year);
+        prepare("101", "777");
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->store().whileYearUnreadable(1001, year,
+                                               [this] { m_fixture->click("cmdTransfer"); });
+
+        QCOMPARE(m_fixture->boxes.asked.size(), 1);
+        const QString shown = m_fixture->boxes.asked.first().text;
+        const QString expectedStart = UncheckedText(101, QString::number(year));
+        QVERIFY2(shown.startsWith(expectedStart) && shown.size() > expectedStart.size(),
+                 qPrintable(shown));
+        const QStringList reads = CountReferences(101);
+        verifyRefused(shown, year == 2025 ? reads : reads.mid(0, 1), "\r\n" + DeleteStart + "101");
+        verifyRows(Payroll2026, Invoice2026, Settings);
+
+        prepare("101", "777");
+        m_fixture->click("cmdTransfer");
+        QVERIFY(m_fixture->boxes.asked.isEmpty());
+        QCOMPARE(m_fixture->trace.statements, CountReferences(101) << DeleteSetting(101));
+        verifyRows(Payroll2026, Invoice2026, Without(Settings, "101:101"));
+    }
+
+    // A connection that cannot tell the client's other years never lets the delete through.
+    void connectionWithoutOtherYears()
+    {
+        m_fixture->click("cmdConnect");
+        KvorraLib::ComponentRegistry::instance().registerClass(KvorraClassId, [this] {
+            return std::make_unique<SingleYearLogin>(m_fixture->realKvorra());
+        });
+        m_fixture->connectTo(1001, 2026);
+        prepare("101", "777");
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->click("cmdTransfer");
+
+        const QString refusal =
+            UncheckedText(101, "klientens andre år") +
+            "Denne forbindelsen når ikke klientens andre år, så de kan ikke leses.";
+        QCOMPARE(m_fixture->boxes.asked.size(), 1);
+        QCOMPARE(m_fixture->boxes.asked.first().text, refusal);
+        QCOMPARE(transferLog(), "\r\n" + DeleteStart + "101\r\nFEIL - " + refusal);
+        verifyRows(Payroll2026, Invoice2026, Settings);
+    }
+
+private:
+    // Types both ids, ticks the delete, and forgets the statements and boxes so far.
+    void prepare(const QString &from, const QString &to)
+    {
+        m_fixture->paste("txtGrid_FROM", from);
+        m_fixture->paste("txtGRID_to", to);
+        m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
+        m_fixture->trace.statements.clear();
+        m_fixture->boxes.asked.clear();
+    }
+
+    QString transferLog() { return m_fixture->label("lblTransferStatus")->text(); }
+
+    // The failure path with refusal, after the statements sent and the log so far; no DELETE.
+    void verifyRefused(const QString &refusal, const QStringList &statements,
+                       const QString &logBeforeFailure)
+    {
+        QCOMPARE(m_fixture->boxes.asked,
+                 (QList<MessageBoxes::Request>{{refusal, ApplicationTitle, MessageBoxes::Icon::None,
+                                                MessageBoxes::Buttons::Ok}}));
+        QCOMPARE(m_fixture->trace.statements, statements);
+        QCOMPARE(transferLog(), logBeforeFailure + "\r\nFEIL - " + refusal);
+    }
+
+    // The rows of client 1001 in both years and its settings; year 2025 never changes.
+    void verifyRows(const QStringList &payroll2026, const QStringList &invoice2026,
+                    const QStringList &settings)
+    {
+        const ClientStore &store = m_fixture->store();
+        const QString payroll = "SELECT id, GridColRef FROM TransPayroll ORDER BY id";
+        const QString invoice = "SELECT id, GridColRef FROM TransInvoice ORDER BY id";
+        QCOMPARE(store.pairs(Part::Year, 1001, 2026, payroll), payroll2026);
+        QCOMPARE(store.pairs(Part::Year, 1001, 2026, invoice), invoice2026);
+        QCOMPARE(store.pairs(Part::Year, 1001, 2025, payroll), Payroll2025);
+        QCOMPARE(store.pairs(Part::Year, 1001, 2025, invoice), Invoice2025);
+        QCOMPARE(
+            store.pairs(Part::Client, 1001, 2026, "SELECT id, SalaryType FROM Payroll ORDER BY id"),
+            settings);
+    }
+
+    DialogBackend m_backend;
+    std::unique_ptr<DialogFixture> m_fixture;
+};
