@@ -65,6 +65,8 @@ std::unique_ptr<Connection> ServerBackend::open(const LoginRequest &request, QSt
                     .arg(whose(request), missing->join(QStringLiteral(" og ")));
         return nullptr;
     }
+    connection->setLocation(
+        {m_driverName, QStringLiteral("%1 (%2)").arg(address(), names.join(QStringLiteral(", ")))});
     return connection;
 }
 

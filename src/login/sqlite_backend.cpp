@@ -81,6 +81,7 @@ std::unique_ptr<Connection> SqliteBackend::open(const LoginRequest &request, QSt
         error = QStringLiteral("Kan ikke åpne databasen for %1: %2").arg(whose, openError);
         return nullptr;
     }
+    connection->setLocation({driverName, QDir::toNativeSeparators(m_dataFolder)});
     connection->setStatementGuard([](const QSqlDatabase &database) {
         return movedSqliteFileMessage(database, {QStringLiteral("main"), clientSchema});
     });
