@@ -7,6 +7,7 @@
 
 #include "login.h"
 #include "message_boxes.h"
+#include "transfer_journal.h"
 
 #include <QWidget>
 
@@ -33,6 +34,8 @@ public:
     // The start-up sequence: restores the placement and reminds the user to take a backup.
     // Call once, before the dialog is first shown.
     void load();
+    // Writes the transfer journal into folder instead of the folder the program's settings name.
+    void setJournalFolder(const QString &folder);
 
 protected:
     // Closing unloads the dialog: the placement is saved and the connection released.
@@ -72,12 +75,19 @@ private:
     // Transfer
     void onTransferClicked();
     bool TransferIdsAccepted();
+    void RunTransfer();
     bool MoveTransactions();
     bool DeleteSourceSetting();
     bool RunTransferStep(const QString &statement, const QString &doneLine);
     std::optional<QString> ExecuteStatement(QString strSql);
     void FailTransfer(const QString &failureText);
     void AppendStatus(const QString &line);
+    // Transfer journal
+    QString JournalFile() const;
+    bool StartJournal();
+    void JournalStatement(const QString &statement, const std::optional<QString> &failure);
+    void EndJournal();
+
     MessageBoxes::Answer Ask(const QString &text, const QString &title, MessageBoxes::Icon icon,
                              MessageBoxes::Buttons buttons);
 
@@ -103,4 +113,7 @@ private:
     bool m_fromValid = false;
     bool m_toValid = false;
     bool m_connected = false;
+    QString m_journalFolder;
+    // The running transfer's journal, from its checks to its end.
+    std::optional<TransferJournal> m_journal;
 };
