@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -70,8 +71,8 @@ Moves chooseMoves(std::vector<Bench::SettingCount> counts)
 class DatabaseBenchmark
 {
 public:
-    DatabaseBenchmark(BaselineEngine &engine, int client, int year)
-        : m_engine(engine), m_client(client), m_year(year)
+    DatabaseBenchmark(BaselineEngine &engine, int client, int year, const QString &journalFolder)
+        : m_engine(engine), m_client(client), m_year(year), m_dialog(journalFolder)
     {
     }
 
@@ -239,7 +240,9 @@ int main(int argc, char *argv[])
                                                          yearNumber);
     try {
         const Moves moves = chooseMoves(engine->settingCounts());
-        DatabaseBenchmark benchmark(*engine, clientNumber, yearNumber);
+        const QString journalFolder = work.filePath(QStringLiteral("journal"));
+        QDir().mkpath(journalFolder);
+        DatabaseBenchmark benchmark(*engine, clientNumber, yearNumber, journalFolder);
         if (parser.isSet(moveOnce)) {
             benchmark.programMove(parser.value(moveOnce) == QLatin1String("heavy") ? moves.heavy
                                                                                    : moves.typical,

@@ -24,8 +24,10 @@ template <typename Control> Control *control(QWidget *dialog, const char *name)
 
 } // namespace
 
-DialogDriver::DialogDriver() : m_dialog(std::make_unique<frmTransfer>(m_boxes))
+DialogDriver::DialogDriver(const QString &journalFolder)
+    : m_dialog(std::make_unique<frmTransfer>(m_boxes))
 {
+    m_dialog->setJournalFolder(journalFolder);
     m_dialog->load();
     m_dialog->show();
     m_from = control<QLineEdit>(m_dialog.get(), "txtGrid_FROM");

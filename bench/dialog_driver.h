@@ -9,13 +9,15 @@
 class frmTransfer;
 class QLabel;
 class QLineEdit;
+class QString;
 
 namespace Bench {
 
 class DialogDriver
 {
 public:
-    DialogDriver();
+    // The dialog writes its transfer journal into journalFolder.
+    explicit DialogDriver(const QString &journalFolder);
     ~DialogDriver();
 
     // Logs in through "Koble til"; throws unless the dialog reports the connection.

@@ -8,6 +8,7 @@
 #include "login.h"
 #include "message_boxes.h"
 #include "setting_references.h"
+#include "transfer_journal.h"
 
 #include <QWidget>
 
@@ -34,6 +35,8 @@ public:
     // The start-up sequence: restores the placement and reminds the user to take a backup.
     // Call once, before the dialog is first shown.
     void load();
+    // Writes the transfer journal into folder instead of the folder the program's settings name.
+    void setJournalFolder(const QString &folder);
 
 protected:
     // Closing unloads the dialog: the placement is saved and the connection released.
@@ -73,6 +76,7 @@ private:
     // Transfer
     void onTransferClicked();
     bool TransferIdsAccepted();
+    void RunTransfer();
     bool MoveTransactions();
     bool DeleteSourceSetting();
     SettingReferences CountSourceReferences();
@@ -80,6 +84,12 @@ private:
     std::optional<QString> ExecuteStatement(QString strSql);
     void FailTransfer(const QString &failureText);
     void AppendStatus(const QString &line);
+    // Transfer journal
+    QString JournalFile() const;
+    bool StartJournal();
+    void JournalStatement(const QString &statement, const std::optional<QString> &failure);
+    void EndJournal();
+
     MessageBoxes::Answer Ask(const QString &text, const QString &title, MessageBoxes::Icon icon,
                              MessageBoxes::Buttons buttons);
 
@@ -105,4 +115,7 @@ private:
     bool m_fromValid = false;
     bool m_toValid = false;
     bool m_connected = false;
+    QString m_journalFolder;
+    // The running transfer's journal, from its checks to its end.
+    std::optional<TransferJournal> m_journal;
 };

@@ -1,6 +1,7 @@
 // The transfer command: moves every payroll and invoice transaction from the source setting to
-// the target and optionally deletes the source, logging each step in lblTransferStatus. There is
-// no transaction: steps that ran before a failure stay done.
+// the target and optionally deletes the source, logging each step in lblTransferStatus and
+// recording the transfer in the transfer journal. There is no transaction: steps that ran before a
+// failure stay done.
 #include "frm_transfer.h"
 
 #include <QCheckBox>
@@ -28,6 +29,13 @@ void frmTransfer::onTransferClicked()
     lblTransferStatus->setText(QString());
     if (!TransferIdsAccepted())
         return;
+    m_journal.emplace(JournalFile());
+    RunTransfer();
+    EndJournal();
+}
+
+void frmTransfer::RunTransfer()
+{
     // Without both settings described the move is skipped without a word.
     if (m_fromValid && m_toValid && !MoveTransactions())
         return;
@@ -86,7 +94,11 @@ bool frmTransfer::MoveTransactions()
 bool frmTransfer::DeleteSourceSetting()
 {
     AppendStatus(QStringLiteral("Sletter lønnsinnstilling/gridcol ") + Number(m_fromId));
+    // The guard's count belongs to the transfer's record, whether it lets the delete go or not.
+    if (!StartJournal())
+        return false;
     const SettingReferences references = CountSourceReferences();
+    m_journal->recordDeleteGuard(references);
     if (!references.allowsDelete()) {
         FailTransfer(references.refusalText());
         return false;
@@ -96,10 +108,15 @@ bool frmTransfer::DeleteSourceSetting()
                                QStringLiteral(" slettet"));
 }
 
-// Runs one statement and logs doneLine; on failure takes the failure path and gives false.
+// Runs one statement, once the journal holds the transfer's start, and logs doneLine; on failure
+// takes the failure path and gives false.
 bool frmTransfer::RunTransferStep(const QString &statement, const QString &doneLine)
 {
-    if (const std::optional<QString> failure = ExecuteStatement(statement)) {
+    if (!StartJournal())
+        return false;
+    const std::optional<QString> failure = ExecuteStatement(statement);
+    JournalStatement(statement, failure);
+    if (failure) {
         FailTransfer(*failure);
         return false;
     }
@@ -126,9 +143,12 @@ std::optional<QString> frmTransfer::ExecuteStatement(QString strSql)
 
 void frmTransfer::FailTransfer(const QString &failureText)
 {
+    const QString failureLine = QStringLiteral("FEIL - ") + failureText;
+    if (m_journal)
+        m_journal->recordFailure(failureLine);
     Ask(failureText, QCoreApplication::applicationName(), MessageBoxes::Icon::None,
         MessageBoxes::Buttons::Ok);
-    AppendStatus(QStringLiteral("FEIL - ") + failureText);
+    AppendStatus(failureLine);
     repaint();
 }
 

@@ -60,6 +60,19 @@ signals:
     void statementReceived(const QString &statement);
 };
 
+// Where a connection's data lives, told without secrets so that a caller may keep it in records:
+// never a password, and of a connection string only the attributes that name the server and the
+// database.
+struct ConnectionLocation
+{
+    // The Qt SQL driver: "QSQLITE", "QPSQL" or "QODBC".
+    QString backend;
+    // SQLite: the data folder. PostgreSQL: "host:port/database". ODBC: the connection string's
+    // DSN, Driver, Server, Servername, Host, Port and Database attributes. A server's place is
+    // followed by the client's and the year's database (or schema) names in parentheses.
+    QString place;
+};
+
 // One open login: the client's databases for one year.
 class Connection
 {
@@ -79,6 +92,8 @@ public:
     // first statement fails. It must not outlive this connection. nullptr with a message for the
     // user in error.
     virtual std::unique_ptr<Connection> openOtherYear(qint32 year, QString &error);
+    // Where the data lives; empty for a connection that cannot tell.
+    virtual ConnectionLocation location() const { return {}; }
 };
 
 class LoginComponent

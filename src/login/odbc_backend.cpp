@@ -1,6 +1,7 @@
 #include "odbc_backend.h"
 
 #include "kvorra_settings.h"
+#include "odbc_address.h"
 #include "server_timeout.h"
 
 #include <QRegularExpression>
@@ -84,6 +85,11 @@ bool OdbcBackend::configure(QSqlDatabase &database, const QString &userName,
     database.setDatabaseName(attributes);
     database.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(m_connectTimeout));
     return true;
+}
+
+QString OdbcBackend::address() const
+{
+    return odbcAddressAttributes(m_connectionString);
 }
 
 } // namespace KvorraLib

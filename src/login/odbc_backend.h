@@ -17,6 +17,7 @@ public:
 protected:
     bool configure(QSqlDatabase &database, const QString &userName, const QString &password,
                    QString &error) const override;
+    QString address() const override;
 
 private:
     OdbcBackend(const QString &connectionString, int connectTimeout,

@@ -44,4 +44,12 @@ bool PostgresBackend::configure(QSqlDatabase &database, const QString &userName,
     return true;
 }
 
+QString PostgresBackend::address() const
+{
+    return QStringLiteral("%1:%2/%3")
+        .arg(m_address.host)
+        .arg(m_address.port)
+        .arg(m_address.database);
+}
+
 } // namespace KvorraLib

@@ -16,6 +16,7 @@ public:
 protected:
     bool configure(QSqlDatabase &database, const QString &userName, const QString &password,
                    QString &error) const override;
+    QString address() const override;
 
 private:
     struct Address

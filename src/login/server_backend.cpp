@@ -68,6 +68,8 @@ std::unique_ptr<Connection> ServerBackend::open(const LoginRequest &request, QSt
     }
     connection->setOtherYears(
         std::make_unique<ServerOtherYears>(m_dialect, request.clientNumber, request.year));
+    connection->setLocation(
+        {m_driverName, QStringLiteral("%1 (%2)").arg(address(), names.join(QStringLiteral(", ")))});
     return connection;
 }
 

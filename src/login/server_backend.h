@@ -35,6 +35,8 @@ protected:
     // with a message naming the faulty setting in error.
     virtual bool configure(QSqlDatabase &database, const QString &userName, const QString &password,
                            QString &error) const = 0;
+    // Where the server and its database are, for the connection's location: never a secret.
+    virtual QString address() const = 0;
 
 private:
     bool connect(SqlConnection &connection, const QString &userName, const QString &password,

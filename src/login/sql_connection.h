@@ -22,6 +22,9 @@ public:
     SqlConnection &operator=(const SqlConnection &) = delete;
 
     Database *db() override;
+    ConnectionLocation location() const override { return m_location; }
+    // Set by the backend once the connection is open.
+    void setLocation(const ConnectionLocation &location) { m_location = location; }
     // The Qt SQL connection; a caller drops its copy before the connection is destroyed.
     QSqlDatabase database() const;
     // A check run before every statement of the database object.
@@ -35,6 +38,7 @@ private:
     QString m_connectionName;
     std::unique_ptr<SqlDatabase> m_database;
     std::unique_ptr<OtherYears> m_otherYears;
+    ConnectionLocation m_location;
 };
 
 } // namespace KvorraLib

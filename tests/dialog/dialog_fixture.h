@@ -1,7 +1,7 @@
 // Shared fixture of the dialog tests: the real frmTransfer, shown offscreen, with the real login
 // component on SQLite files in a temporary folder or on the PostgreSQL test server. Message boxes
-// are answered from a script, the settings store lives in the temporary folder, and every login and
-// statement that reaches the component is recorded.
+// are answered from a script, the settings store and the transfer journal live in the temporary
+// folder, and every login and statement that reaches the component is recorded.
 #pragma once
 
 #include "client_store.h"
@@ -161,6 +161,7 @@ public:
         QLocale::setDefault(QLocale::c());
 
         QDir(m_root.path()).mkpath(QStringLiteral("data"));
+        QDir(m_root.path()).mkpath(QStringLiteral("journal"));
         if (backend == DialogBackend::Postgres)
             m_store = std::make_unique<PostgresClientStore>();
         else
@@ -220,6 +221,8 @@ public:
 
     QString settingsFolder() const { return m_root.filePath(QStringLiteral("settings")); }
     QString dataFolder() const { return m_root.filePath(QStringLiteral("data")); }
+    // The folder the dialog writes its transfer journal into.
+    QString journalFolder() const { return m_root.filePath(QStringLiteral("journal")); }
 
     // The real component, recorded; tests may register another factory for a failure case.
     void useObservedKvorra()
@@ -237,6 +240,7 @@ public:
     frmTransfer &loadDialog()
     {
         m_dialog = std::make_unique<frmTransfer>(boxes);
+        m_dialog->setJournalFolder(journalFolder());
         boxes.answerNext(MessageBoxes::Answer::Ok);
         m_dialog->load();
         return *m_dialog;

@@ -113,6 +113,27 @@ private slots:
         QCOMPARE(value(*other, description), QStringLiteral("Timelønn 1002"));
     }
 
+    // The location names the server and both schemas, and never the password given at login.
+    void locationTellsTheServerWithoutSecrets()
+    {
+        QFETCH_GLOBAL(QString, driver);
+        KvorraLib::Kvorra component;
+        std::unique_ptr<Connection> connection;
+        QVERIFY2(component.Loginn(1001, {}, PgServerFixture::clerkPassword, connection, 2026),
+                 qPrintable(component.m_error()));
+        const KvorraLib::ConnectionLocation location = connection->location();
+        QCOMPARE(location.backend, driver);
+        const QString port = QString::number(m_server.port());
+        const QString address =
+            driver == QLatin1String("QPSQL")
+                ? m_server.host() + u':' + port + u'/' + m_server.database()
+                : QStringLiteral("Driver={PostgreSQL Unicode};Servername=%1;Port=%2;Database=%3")
+                      .arg(m_server.host(), port, m_server.database());
+        QCOMPARE(location.place, address + QStringLiteral(" (client_1001, client_1001_2026)"));
+        for (const QString &part : PgServerFixture::clerkPassword.split(u' '))
+            QVERIFY2(!location.place.contains(part), qPrintable(location.place));
+    }
+
     void passwordSources_data()
     {
         QTest::addColumn<QString>("settingsUser");

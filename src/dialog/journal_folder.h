@@ -1,0 +1,13 @@
+// Where the transfer journal lives: one file per client and year in one folder.
+#pragma once
+
+#include <QString>
+
+// The folder the program's settings name: key "folder" in section "journal" of the program's
+// own per-user store (the one that keeps its window placement; a system-wide store of the same
+// name stands in where the user has none, so a site can point every administrator at one shared
+// folder). When not set, "journal" under the per-user application data folder, created here.
+QString TransferJournalFolder();
+
+// "transfers-client-<client>-year-<year>.jsonl" in folder.
+QString TransferJournalFile(const QString &folder, qint32 clientNumber, qint32 year);

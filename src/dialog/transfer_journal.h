@@ -1,0 +1,28 @@
+// The journal of one transfer: its "started" entry before the first statement, the results
+// gathered while it runs, and its "ended" entry after the last statement. Each entry is one
+// durable append to the client's and year's journal file.
+#pragma once
+
+#include "transfer_entries.h"
+
+class TransferJournal
+{
+public:
+    explicit TransferJournal(const QString &filePath);
+
+    // Appends the "started" entry once; later calls give true at once. False with a text for
+    // the user in error when the entry could not be made durable: then nothing may be sent.
+    bool start(TransferStart facts, QString &error);
+    void recordStatement(const StatementResult &result);
+    void recordDeleteGuard(const SettingReferences &references);
+    // The transfer failed with this "FEIL - " line.
+    void recordFailure(const QString &failureLine);
+    // Appends the "ended" entry of a started transfer; true when there is none to write. False
+    // with a text for the user in error when it could not be made durable.
+    bool end(QString &error);
+
+private:
+    QString m_filePath;
+    bool m_started = false;
+    TransferEnd m_end;
+};

@@ -1,0 +1,406 @@
+// The transfer journal as the dialog writes it: compared with the rows counted in the database
+// before and after each transfer, and the failure paths when the journal cannot be written.
+#pragma once
+
+#include "build_info.h"
+#include "dialog_fixture.h"
+#include "journal_folder.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+namespace {
+
+const QString StartLine = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200");
+const QString DoneLog =
+    StartLine + QStringLiteral("\r\n- Lønnstranser er oppdatert\r\n- Fakturatranser er "
+                               "oppdatert\r\nSletter lønnsinnstilling/gridcol 150\r\n- "
+                               "Lønnsinnstilling 150 slettet\r\nOppdatering fullført, "
+                               "sjekk at dataene er riktige. Lønnsinnstilling må slettes "
+                               "manuelt.");
+const QString StartFailurePrefix = QStringLiteral("Kan ikke skrive i overføringsjournalen «%1»: ");
+const QString StartFailureEnd =
+    QStringLiteral(". Overføringen er ikke startet, og ingenting er endret.");
+const QString EndFailurePrefix = QStringLiteral(
+    "Overføringen er ferdig, men resultatet kunne ikke føres i overføringsjournalen «%1»: ");
+const QString EndFailureEnd =
+    QStringLiteral(". Journalen viser derfor overføringen som uavsluttet.");
+
+QString Statement(const char *pattern, int first, int second)
+{
+    return QString::fromLatin1(pattern).arg(first).arg(second);
+}
+const char *const MovePayrollPattern =
+    "UPDATE ty..TransPayroll SET GridColRef=%1 WHERE GridColRef=%2";
+const char *const MoveInvoicePattern =
+    "UPDATE ty..TransInvoice SET GridColRef=%1 WHERE GridColRef=%2";
+
+// The rows that refer to setting 150 in each table a transfer changes.
+struct Counts
+{
+    qint64 payroll = 0;
+    qint64 invoice = 0;
+    qint64 setting = 0;
+};
+
+// The user name as the system's own tool tells it.
+QString SystemUserName()
+{
+    QProcess id;
+    id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+    id.waitForFinished();
+    return QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class TestJournal : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestJournal(DialogBackend backend) : m_backend(backend) {}
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<DialogFixture>(m_backend);
+        m_fixture->createSampleClients();
+        m_fixture->openDialog();
+        m_fixture->connectTo(1001, 2026);
+        m_journalFile = TransferJournalFile(m_fixture->journalFolder(), 1001, 2026);
+    }
+    void cleanup()
+    {
+        undoReadOnly();
+        QVERIFY(m_fixture->boxes.allAnswersUsed());
+        m_fixture.reset();
+    }
+
+    void fullMove_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("deleteSource");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("move with delete")
+            << "200" << true
+            << QStringList{Statement(MovePayrollPattern, 200, 150),
+                           Statement(MoveInvoicePattern, 200, 150),
+                           QStringLiteral("DELETE FROM t..Payroll WHERE ID = 150")};
+        QTest::newRow("move keeping the source")
+            << "600" << false
+            << QStringList{Statement(MovePayrollPattern, 600, 150),
+                           Statement(MoveInvoicePattern, 600, 150)};
+        // An unknown target skips the move without a confirmation; the delete is journalled.
+        QTest::newRow("delete only")
+            << "777" << true
+            << QStringList{QStringLiteral("DELETE FROM t..Payroll WHERE ID = 150")};
+    }
+    void fullMove()
+    {
+        QFETCH(QString, to);
+        QFETCH(bool, deleteSource);
+        QFETCH(QStringList, statements);
+        prepare(to, deleteSource);
+        if (statements.size() > 1)
+            m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        const Counts before = counts();
+        const QDateTime clickedAt = QDateTime::currentDateTimeUtc();
+        m_fixture->click("cmdTransfer");
+        const QDateTime returnedAt = QDateTime::currentDateTimeUtc();
+
+        QCOMPARE(m_fixture->trace.statements, statements);
+        QVERIFY2(!transferLog().contains(QStringLiteral("FEIL")), qPrintable(transferLog()));
+        const QList<QJsonObject> entries = journal();
+        QCOMPARE(entries.size(), 2);
+        const QJsonObject started = entries.at(0);
+        verifyStarted(started, to.toInt(), deleteSource);
+        for (const QJsonObject &entry : entries) {
+            const QDateTime time =
+                QDateTime::fromString(entry[u"time"].toString(), Qt::ISODateWithMs);
+            QCOMPARE(time.timeSpec(), Qt::UTC);
+            QVERIFY(time >= clickedAt.addMSecs(-1) && time <= returnedAt.addMSecs(1));
+        }
+
+        const QJsonObject ended = entries.at(1);
+        QCOMPARE(ended[u"entry"].toString(), QStringLiteral("ended"));
+        QCOMPARE(ended[u"transfer"], started[u"transfer"]);
+        QCOMPARE(ended[u"outcome"].toString(), QStringLiteral("done"));
+        QVERIFY(ended[u"deleteGuard"].isNull());
+        const Counts after = counts();
+        // Each statement's rows are the rows that left setting 150 in its table.
+        const QList<qint64> changed = {before.payroll - after.payroll,
+                                       before.invoice - after.invoice,
+                                       before.setting - after.setting};
+        const QJsonArray sent = ended[u"statements"].toArray();
+        QCOMPARE(sent.size(), statements.size());
+        for (qsizetype index = 0; index < sent.size(); ++index) {
+            const QJsonObject statement = sent.at(index).toObject();
+            QCOMPARE(statement[u"sql"].toString(), statements.at(index));
+            QVERIFY(!statement.contains(u"failure"));
+            const qsizetype table = statements.size() == 1 ? 2 : index;
+            QCOMPARE(statement[u"rowsChanged"].toInteger(-1), changed.at(table));
+        }
+        QVERIFY(changed.at(2) == (deleteSource ? 1 : 0));
+    }
+
+    // The second update fails: the ended entry holds the first update's rows, the failure text
+    // of the second and the "FEIL - " line as the outcome.
+    void secondStatementFails()
+    {
+        m_fixture->store().refuse(ClientStore::Part::Year, 1001, 2026, "TransInvoice", "UPDATE",
+                                  "Fakturatranser er låst");
+        prepare("200", true);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        const Counts before = counts();
+        m_fixture->click("cmdTransfer");
+
+        QCOMPARE(m_fixture->boxes.asked.size(), 2);
+        const QString message = m_fixture->boxes.asked.at(1).text;
+        QVERIFY2(message.contains(QStringLiteral("Fakturatranser er låst")), qPrintable(message));
+        const Counts after = counts();
+        QCOMPARE(after.invoice, before.invoice);
+        QCOMPARE(after.setting, before.setting);
+        const QList<QJsonObject> entries = journal();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.at(0)[u"entry"].toString(), QStringLiteral("started"));
+        const QJsonObject ended = entries.at(1);
+        QCOMPARE(ended[u"outcome"].toString(), QStringLiteral("FEIL - ") + message);
+        const QJsonArray sent = ended[u"statements"].toArray();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0)[u"rowsChanged"].toInteger(-1), before.payroll - after.payroll);
+        QVERIFY(before.payroll - after.payroll > 0);
+        QCOMPARE(sent.at(1)[u"sql"].toString(), Statement(MoveInvoicePattern, 200, 150));
+        QCOMPARE(sent.at(1)[u"failure"].toString(), message);
+        QVERIFY(!sent.at(1).toObject().contains(u"rowsChanged"));
+    }
+
+    // Nothing is sent, so nothing is journalled: not even an empty file is left.
+    void noTransferNoEntry_data()
+    {
+        QTest::addColumn<bool>("disconnected");
+        QTest::newRow("confirmation refused") << false;
+        QTest::newRow("no connection") << true;
+    }
+    void noTransferNoEntry()
+    {
+        QFETCH(bool, disconnected);
+        prepare("200", true);
+        if (disconnected)
+            m_fixture->click("cmdConnect");
+        m_fixture->boxes.answerNext(disconnected ? MessageBoxes::Answer::Ok
+                                                 : MessageBoxes::Answer::No);
+        const Counts before = counts();
+        m_fixture->click("cmdTransfer");
+
+        QCOMPARE(m_fixture->boxes.asked.size(), 1);
+        QCOMPARE(m_fixture->trace.statements, QStringList());
+        QVERIFY(!QFile::exists(m_journalFile));
+        QVERIFY(QDir(m_fixture->journalFolder()).isEmpty());
+        QCOMPARE(counts().payroll, before.payroll);
+    }
+
+    // No record, no change: a started entry that cannot be made durable stops the transfer
+    // before its first statement.
+    void unwritableJournalSendsNothing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("folder missing") << "missing";
+        QTest::newRow("folder is a file") << "file";
+        QTest::newRow("journal file is a folder") << "folder";
+        QTest::newRow("disk full") << "full";
+        QTest::newRow("folder read-only") << "read-only";
+    }
+    void unwritableJournalSendsNothing()
+    {
+        QFETCH(QString, fault);
+        const QString folder = makeFault(fault);
+        if (folder.isEmpty())
+            QSKIP("this fault cannot be made here (no /dev/full, or root without the immutable "
+                  "flag)");
+        m_fixture->dialog().setJournalFolder(folder);
+        const QString file = TransferJournalFile(folder, 1001, 2026);
+        prepare("200", true);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        const Counts before = counts();
+        m_fixture->click("cmdTransfer");
+
+        QCOMPARE(m_fixture->trace.statements, QStringList());
+        QCOMPARE(m_fixture->boxes.asked.size(), 2);
+        const QString message = m_fixture->boxes.asked.at(1).text;
+        QVERIFY2(message.startsWith(StartFailurePrefix.arg(QDir::toNativeSeparators(file))),
+                 qPrintable(message));
+        QVERIFY2(message.endsWith(StartFailureEnd), qPrintable(message));
+        QCOMPARE(transferLog(), StartLine + QStringLiteral("\r\nFEIL - ") + message);
+        const Counts after = counts();
+        QCOMPARE(after.payroll, before.payroll);
+        QCOMPARE(after.invoice, before.invoice);
+        QCOMPARE(after.setting, before.setting);
+    }
+
+    // The journal file is taken away once the first statement has gone out: the transfer ends as
+    // usual, and the box and the log tell that its end is not recorded.
+    void unrecordedEndIsTold()
+    {
+        prepare("200", true);
+        QObject::connect(m_fixture->trace.databases.last(), &KvorraLib::Database::statementReceived,
+                         [this] {
+                             if (QFileInfo(m_journalFile).isFile()) {
+                                 QFile::remove(m_journalFile);
+                                 QDir().mkdir(m_journalFile);
+                             }
+                         });
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->click("cmdTransfer");
+
+        QCOMPARE(m_fixture->trace.statements.size(), 3);
+        QCOMPARE(counts().setting, 0);
+        QCOMPARE(m_fixture->boxes.asked.size(), 2);
+        const QString message = m_fixture->boxes.asked.at(1).text;
+        QVERIFY2(message.startsWith(EndFailurePrefix.arg(QDir::toNativeSeparators(m_journalFile))),
+                 qPrintable(message));
+        QVERIFY2(message.endsWith(EndFailureEnd), qPrintable(message));
+        QCOMPARE(transferLog(), DoneLog + QStringLiteral("\r\nFEIL - ") + message);
+    }
+
+private:
+    void prepare(const QString &to, bool deleteSource)
+    {
+        m_fixture->paste("txtGrid_FROM", QStringLiteral("150"));
+        m_fixture->paste("txtGRID_to", to);
+        m_fixture->control<QCheckBox>("chkDelete")->setChecked(deleteSource);
+        m_fixture->trace.statements.clear();
+        m_fixture->boxes.asked.clear();
+    }
+
+    QString transferLog() { return m_fixture->label("lblTransferStatus")->text(); }
+
+    // A journal folder that cannot take the started entry; empty when this system or user
+    // cannot make the fault.
+    QString makeFault(const QString &fault)
+    {
+        const QDir root(m_fixture->journalFolder());
+        const QString folder = root.filePath(QStringLiteral("faulty"));
+        if (fault == QLatin1String("file")) {
+            QFile file(folder);
+            file.open(QIODevice::WriteOnly);
+            return folder;
+        }
+        if (fault != QLatin1String("missing"))
+            root.mkdir(QStringLiteral("faulty"));
+        const QString journalFile = TransferJournalFile(folder, 1001, 2026);
+        if (fault == QLatin1String("folder"))
+            QDir().mkdir(journalFile);
+        if (fault == QLatin1String("full")) {
+            if (!QFile::exists(QStringLiteral("/dev/full")))
+                return {};
+            QFile::link(QStringLiteral("/dev/full"), journalFile);
+        }
+        if (fault == QLatin1String("read-only")) {
+            m_readOnlyFolder = folder;
+            QFile(folder).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+            // File modes do not hold back root; the immutable flag does, where the file system
+            // has it.
+            if (canWriteInto(folder) &&
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) != 0)
+                return {};
+            return canWriteInto(folder) ? QString() : folder;
+        }
+        return folder;
+    }
+    static bool canWriteInto(const QString &folder)
+    {
+        QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+        return probe.open(QIODevice::WriteOnly) && probe.remove();
+    }
+    void undoReadOnly()
+    {
+        if (m_readOnlyFolder.isEmpty())
+            return;
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_readOnlyFolder});
+        QFile(m_readOnlyFolder)
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_readOnlyFolder.clear();
+    }
+
+    qint64 count(ClientStore::Part part, const char *query) const
+    {
+        const QStringList rows =
+            m_fixture->store().pairs(part, 1001, 2026, QString::fromLatin1(query));
+        return rows.isEmpty() ? -1 : rows.first().section(u':', 0, 0).toLongLong();
+    }
+    Counts counts() const
+    {
+        const auto year = ClientStore::Part::Year;
+        return {count(year, "SELECT COUNT(*), 0 FROM TransPayroll WHERE GridColRef = 150"),
+                count(year, "SELECT COUNT(*), 0 FROM TransInvoice WHERE GridColRef = 150"),
+                count(ClientStore::Part::Client, "SELECT COUNT(*), 0 FROM Payroll WHERE id = 150")};
+    }
+
+    // Every line of the journal file, each of which must be a whole JSON object.
+    QList<QJsonObject> journal() const
+    {
+        QFile file(m_journalFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QList<QJsonObject> entries;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+            if (!document.isObject())
+                QTest::qFail(qPrintable(error.errorString()), __FILE__, __LINE__);
+            entries.append(document.object());
+        }
+        return entries;
+    }
+
+    void verifyStarted(const QJsonObject &started, int to, bool deleteSource)
+    {
+        QCOMPARE(started[u"entry"].toString(), QStringLiteral("started"));
+        QVERIFY(!started[u"transfer"].toString().isEmpty());
+        QCOMPARE(started[u"user"].toString(), SystemUserName());
+        QCOMPARE(started[u"machine"].toString(), QSysInfo::machineHostName());
+        QCOMPARE(started[u"program"].toString(), ApplicationTitle);
+        // The project's one version number, whatever the application object was told.
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))
+                    .match(started[u"version"].toString())
+                    .hasMatch());
+        QCOMPARE(started[u"version"].toString(), QString::fromUtf8(BuildInfo::version));
+        const QString location = started[u"location"].toString();
+        if (m_backend == DialogBackend::Sqlite) {
+            QCOMPARE(started[u"backend"].toString(), QStringLiteral("QSQLITE"));
+            QCOMPARE(location, QDir::toNativeSeparators(m_fixture->dataFolder()));
+        } else {
+            QCOMPARE(started[u"backend"].toString(), QStringLiteral("QPSQL"));
+            QVERIFY2(location.endsWith(QStringLiteral("(client_1001, client_1001_2026)")),
+                     qPrintable(location));
+        }
+        QCOMPARE(started[u"client"].toInt(), 1001);
+        QCOMPARE(started[u"year"].toInt(), 2026);
+        QCOMPARE(started[u"from"].toObject(),
+                 (QJsonObject{{QStringLiteral("id"), 150},
+                              {QStringLiteral("description"),
+                               QStringLiteral("Lønnsart 120 (Klient/system)")}}));
+        QCOMPARE(started[u"to"].toObject(),
+                 (QJsonObject{
+                     {QStringLiteral("id"), to},
+                     {QStringLiteral("description"), m_fixture->label("lbl_TO_Text")->text()}}));
+        QCOMPARE(started[u"deleteSource"].toBool(!deleteSource), deleteSource);
+    }
+
+    DialogBackend m_backend;
+    std::unique_ptr<DialogFixture> m_fixture;
+    QString m_journalFile;
+    QString m_readOnlyFolder;
+};

@@ -1,0 +1,91 @@
+// A child program for the tests: the real dialog, offscreen, makes one transfer through the
+// login component with its journal in a given folder, answering every box at once (Yes to the
+// confirmation). When the second update reaches the database it tells its parent on standard
+// output ("between") and waits to be killed, so that the parent can kill it between the two
+// updates. It fails when the transfer ends without that pause.
+//
+//   killable_transfer CLIENT YEAR FROM TO JOURNAL_FOLDER   (settings from the per-user store)
+#include "frm_transfer.h"
+#include "login.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+class AnswerEveryBox : public MessageBoxes
+{
+public:
+    Answer ask(const Request &request) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
+        return request.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    }
+};
+
+// The real component, holding the program still once the invoice update is about to run.
+class PausingKvorra : public KvorraLib::LoginComponent
+{
+public:
+    bool Loginn(qint32 clientNumber, const QString &userName, const QString &password,
+                std::unique_ptr<KvorraLib::Connection> &connection, qint32 year) override
+    {
+        if (!m_real.Loginn(clientNumber, userName, password, connection, year))
+            return false;
+        QObject::connect(connection->db(), &KvorraLib::Database::statementReceived,
+                         [](const QString &statement) {
+                             if (!statement.startsWith(QLatin1String("UPDATE ty..TransInvoice")))
+                                 return;
+                             std::puts("between");
+                             std::fflush(stdout);
+                             for (;;)
+                                 QThread::sleep(60);
+                         });
+        return true;
+    }
+    QString m_error() const override { return m_real.m_error(); }
+
+private:
+    KvorraLib::Kvorra m_real;
+};
+
+void Type(frmTransfer &dialog, const char *box, const QString &text)
+{
+    dialog.findChild<QLineEdit *>(QString::fromLatin1(box))->setText(text);
+}
+
+void Click(frmTransfer &dialog, const char *button)
+{
+    dialog.findChild<QPushButton *>(QString::fromLatin1(button))->click();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TivrakTransferGridCol"));
+    const QStringList arguments = application.arguments();
+    if (arguments.size() != 6) {
+        std::fputs("usage: killable_transfer CLIENT YEAR FROM TO JOURNAL_FOLDER\n", stderr);
+        return 2;
+    }
+    KvorraLib::ComponentRegistry::instance().registerClass(
+        QStringLiteral("KvorraLib.Kvorra"), [] { return std::make_unique<PausingKvorra>(); });
+    AnswerEveryBox boxes;
+    frmTransfer dialog(boxes);
+    dialog.setJournalFolder(arguments[5]);
+    dialog.load();
+    Type(dialog, "txtClientNumber", arguments[1]);
+    Type(dialog, "txtYear", arguments[2]);
+    Click(dialog, "cmdConnect");
+    Type(dialog, "txtGrid_FROM", arguments[3]);
+    Type(dialog, "txtGRID_to", arguments[4]);
+    Click(dialog, "cmdTransfer");
+    std::fputs("the transfer ended without reaching the second update\n", stderr);
+    return 1;
+}

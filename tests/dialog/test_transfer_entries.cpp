@@ -1,0 +1,75 @@
+// The journal's entries as the README documents them: one line of JSON each, with the delete
+// guard's count, statements whose rows the engine cannot tell, and failures.
+#include "transfer_entries.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+class TestTransferEntries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void endedEntryHoldsEveryResult()
+    {
+        TransferEnd end;
+        end.transferId = QStringLiteral("id-1");
+        end.statements = {
+            {QStringLiteral("UPDATE a"), 7, std::nullopt},
+            {QStringLiteral("UPDATE b"), std::nullopt, std::nullopt},
+            {QStringLiteral("DELETE c"), std::nullopt, QStringLiteral("låst\nlinje")}};
+        SettingReferences references;
+        references.settingId = 150;
+        references.years = {{2026, 12, 0}, {2025, 0, 3}};
+        references.failure = QStringLiteral("låst");
+        references.failedYear = 2024;
+        end.deleteGuard = references;
+        end.outcome = QStringLiteral("FEIL - låst\nlinje");
+        const QByteArray line = EntryLine(EndedEntry(end));
+
+        QVERIFY(line.endsWith('\n'));
+        QCOMPARE(line.count('\n'), 1);
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        QCOMPARE(entry[u"entry"].toString(), QStringLiteral("ended"));
+        QCOMPARE(entry[u"transfer"].toString(), QStringLiteral("id-1"));
+        const QJsonObject guard = entry[u"deleteGuard"].toObject();
+        QCOMPARE(guard[u"years"].toArray(),
+                 (QJsonArray{QJsonObject{{QStringLiteral("year"), 2026},
+                                         {QStringLiteral("payroll"), 12},
+                                         {QStringLiteral("invoice"), 0}},
+                             QJsonObject{{QStringLiteral("year"), 2025},
+                                         {QStringLiteral("payroll"), 0},
+                                         {QStringLiteral("invoice"), 3}}}));
+        QCOMPARE(guard[u"failure"].toString(), QStringLiteral("låst"));
+        QCOMPARE(entry[u"outcome"].toString(), end.outcome);
+        const QJsonArray statements = entry[u"statements"].toArray();
+        QCOMPARE(statements.size(), 3);
+        QCOMPARE(statements[0].toObject(), (QJsonObject{{QStringLiteral("sql"), "UPDATE a"},
+                                                        {QStringLiteral("rowsChanged"), 7}}));
+        QVERIFY(statements[1].toObject().contains(u"rowsChanged"));
+        QVERIFY(statements[1][u"rowsChanged"].isNull());
+        QCOMPARE(statements[2].toObject(),
+                 (QJsonObject{{QStringLiteral("sql"), "DELETE c"},
+                              {QStringLiteral("failure"), "låst\nlinje"}}));
+    }
+
+    void startedEntryLeavesUnknownsNull()
+    {
+        QCoreApplication::setApplicationVersion(QString());
+        TransferStart start;
+        start.transferId = QStringLiteral("id-2");
+        start.clientNumber = 1001;
+        start.year = 2026;
+        const QJsonObject entry = QJsonDocument::fromJson(EntryLine(StartedEntry(start))).object();
+        QCOMPARE(entry[u"entry"].toString(), QStringLiteral("started"));
+        QVERIFY(entry[u"backend"].isNull());
+        QVERIFY(entry[u"location"].isNull());
+        QCOMPARE(entry[u"client"].toInt(), 1001);
+        QCOMPARE(entry[u"deleteSource"].toBool(true), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransferEntries)
+#include "test_transfer_entries.moc"
