@@ -97,7 +97,7 @@ std::unique_ptr<SqlConnection> SqliteBackend::openFiles(const QString &dataFolde
         error = QStringLiteral("Kan ikke åpne databasen for %1: %2").arg(whose, openError);
         return nullptr;
     }
-    connection->setLocation({driverName, QDir::toNativeSeparators(m_dataFolder)});
+    connection->setLocation({driverName, QDir::toNativeSeparators(dataFolder)});
     connection->setStatementGuard([](const QSqlDatabase &database) {
         return movedSqliteFileMessage(database, {QStringLiteral("main"), clientSchema});
     });

@@ -40,6 +40,20 @@ const char *const MovePayrollPattern =
     "UPDATE ty..TransPayroll SET GridColRef=%1 WHERE GridColRef=%2";
 const char *const MoveInvoicePattern =
     "UPDATE ty..TransInvoice SET GridColRef=%1 WHERE GridColRef=%2";
+// The delete guard's reads of setting 150 in the connected year.
+const QStringList CountReferences150 = {
+    QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransPayroll WHERE GridColRef = 150"),
+    QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransInvoice WHERE GridColRef = 150")};
+
+// The delete guard's record of client 1001, whose only year is 2026.
+QJsonObject GuardRecord(qint64 payroll, qint64 invoice)
+{
+    return {
+        {QStringLiteral("years"), QJsonArray{QJsonObject{{QStringLiteral("year"), 2026},
+                                                         {QStringLiteral("payroll"), payroll},
+                                                         {QStringLiteral("invoice"), invoice}}}},
+        {QStringLiteral("failure"), QJsonValue()}};
+}
 
 // The rows that refer to setting 150 in each table a transfer changes.
 struct Counts
@@ -97,10 +111,6 @@ private slots:
             << "600" << false
             << QStringList{Statement(MovePayrollPattern, 600, 150),
                            Statement(MoveInvoicePattern, 600, 150)};
-        // An unknown target skips the move without a confirmation; the delete is journalled.
-        QTest::newRow("delete only")
-            << "777" << true
-            << QStringList{QStringLiteral("DELETE FROM t..Payroll WHERE ID = 150")};
     }
     void fullMove()
     {
@@ -115,7 +125,10 @@ private slots:
         m_fixture->click("cmdTransfer");
         const QDateTime returnedAt = QDateTime::currentDateTimeUtc();
 
-        QCOMPARE(m_fixture->trace.statements, statements);
+        QStringList sentToDatabase = statements;
+        if (deleteSource) // the delete guard's reads in the connected year go before the delete
+            sentToDatabase = sentToDatabase.mid(0, 2) + CountReferences150 + sentToDatabase.mid(2);
+        QCOMPARE(m_fixture->trace.statements, sentToDatabase);
         QVERIFY2(!transferLog().contains(QStringLiteral("FEIL")), qPrintable(transferLog()));
         const QList<QJsonObject> entries = journal();
         QCOMPARE(entries.size(), 2);
@@ -132,7 +145,10 @@ private slots:
         QCOMPARE(ended[u"entry"].toString(), QStringLiteral("ended"));
         QCOMPARE(ended[u"transfer"], started[u"transfer"]);
         QCOMPARE(ended[u"outcome"].toString(), QStringLiteral("done"));
-        QVERIFY(ended[u"deleteGuard"].isNull());
+        if (deleteSource)
+            QCOMPARE(ended[u"deleteGuard"].toObject(), GuardRecord(0, 0));
+        else
+            QVERIFY(ended[u"deleteGuard"].isNull());
         const Counts after = counts();
         // Each statement's rows are the rows that left setting 150 in its table.
         const QList<qint64> changed = {before.payroll - after.payroll,
@@ -144,10 +160,33 @@ private slots:
             const QJsonObject statement = sent.at(index).toObject();
             QCOMPARE(statement[u"sql"].toString(), statements.at(index));
             QVERIFY(!statement.contains(u"failure"));
-            const qsizetype table = statements.size() == 1 ? 2 : index;
-            QCOMPARE(statement[u"rowsChanged"].toInteger(-1), changed.at(table));
+            QCOMPARE(statement[u"rowsChanged"].toInteger(-1), changed.at(index));
         }
         QVERIFY(changed.at(2) == (deleteSource ? 1 : 0));
+    }
+
+    // An unknown target skips the move; the delete guard finds setting 150 still in use and
+    // refuses the delete. The journal holds what the guard counted, and nothing was changed.
+    void refusedDeleteIsJournalled()
+    {
+        prepare("777", true);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        const Counts before = counts();
+        m_fixture->click("cmdTransfer");
+
+        const Counts after = counts();
+        QCOMPARE(after.payroll, before.payroll);
+        QCOMPARE(after.invoice, before.invoice);
+        QCOMPARE(after.setting, qint64(1));
+        const QList<QJsonObject> entries = journal();
+        QCOMPARE(entries.size(), 2);
+        verifyStarted(entries.at(0), 777, true);
+        const QJsonObject ended = entries.at(1);
+        QCOMPARE(ended[u"statements"].toArray(), QJsonArray());
+        QCOMPARE(ended[u"deleteGuard"].toObject(), GuardRecord(before.payroll, before.invoice));
+        QCOMPARE(ended[u"outcome"].toString(),
+                 QStringLiteral("FEIL - ") + m_fixture->boxes.asked.last().text);
+        QVERIFY(transferLog().endsWith(ended[u"outcome"].toString()));
     }
 
     // The second update fails: the ended entry holds the first update's rows, the failure text
