@@ -81,7 +81,8 @@ void frmTransfer::onYearChanged(const QString &text)
 }
 
 MessageBoxes::Answer frmTransfer::Ask(const QString &text, const QString &title,
-                                      MessageBoxes::Icon icon, MessageBoxes::Buttons buttons)
+                                      MessageBoxes::Icon icon, MessageBoxes::Buttons buttons,
+                                      std::optional<MessageBoxes::Answer> defaultAnswer)
 {
-    return m_messageBoxes.ask({text, title, icon, buttons});
+    return m_messageBoxes.ask({text, title, icon, buttons, defaultAnswer});
 }

@@ -79,7 +79,8 @@ private:
     void FailTransfer(const QString &failureText);
     void AppendStatus(const QString &line);
     MessageBoxes::Answer Ask(const QString &text, const QString &title, MessageBoxes::Icon icon,
-                             MessageBoxes::Buttons buttons);
+                             MessageBoxes::Buttons buttons,
+                             std::optional<MessageBoxes::Answer> defaultAnswer = std::nullopt);
 
     MessageBoxes &m_messageBoxes;
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class MessageBoxes
 {
 public:
@@ -17,6 +19,9 @@ public:
         QString title;
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
+        // The button that Enter presses and that has the focus; without one, the first button
+        // (OK or Yes).
+        std::optional<Answer> defaultAnswer = std::nullopt;
         friend bool operator==(const Request &, const Request &) = default;
     };
 

@@ -31,6 +31,27 @@ QMessageBox::StandardButtons toQtButtons(MessageBoxes::Buttons buttons)
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton toQtButton(MessageBoxes::Answer answer)
+{
+    switch (answer) {
+    case MessageBoxes::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case MessageBoxes::Answer::Yes:
+        return QMessageBox::Yes;
+    case MessageBoxes::Answer::No:
+        return QMessageBox::No;
+    case MessageBoxes::Answer::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+MessageBoxes::Answer firstAnswer(MessageBoxes::Buttons buttons)
+{
+    return buttons == MessageBoxes::Buttons::YesNo ? MessageBoxes::Answer::Yes
+                                                   : MessageBoxes::Answer::Ok;
+}
+
 // Closing a box by its close box or Escape counts as its cancelling button.
 MessageBoxes::Answer fromQtButton(int button, MessageBoxes::Buttons buttons)
 {
@@ -66,5 +87,6 @@ MessageBoxes::Answer QtMessageBoxes::ask(const Request &request)
     QMessageBox box(toQtIcon(request.icon), title, request.text, toQtButtons(request.buttons));
     // Texts come from the database and the login component: never read them as markup.
     box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(toQtButton(request.defaultAnswer.value_or(firstAnswer(request.buttons))));
     return fromQtButton(box.exec(), request.buttons);
 }
