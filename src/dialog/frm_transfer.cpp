@@ -44,10 +44,13 @@ void frmTransfer::load()
     lblTransferStatus->setText(QString());
 }
 
+// A closed dialog can be shown again: closing while connected takes the steps of "Koble fra", so
+// that it never looks connected without a connection.
 void frmTransfer::closeEvent(QCloseEvent *event)
 {
     SavePlacement();
-    m_connection.reset();
+    if (m_connected)
+        onConnectClicked();
     event->accept();
 }
 

@@ -35,7 +35,7 @@ public:
     void load();
 
 protected:
-    // Closing unloads the dialog: the placement is saved and the connection released.
+    // Closing unloads the dialog: the placement is saved and the dialog disconnected.
     void closeEvent(QCloseEvent *event) override;
 
 private:
