@@ -87,5 +87,7 @@ MessageBoxes::Answer frmTransfer::Ask(const QString &text, const QString &title,
                                       MessageBoxes::Icon icon, MessageBoxes::Buttons buttons,
                                       std::optional<MessageBoxes::Answer> defaultAnswer)
 {
-    return m_messageBoxes.ask({text, title, icon, buttons, defaultAnswer});
+    // The reminder before the first show stands alone; every later box belongs to the dialog.
+    return m_messageBoxes.ask({text, title, icon, buttons, defaultAnswer},
+                              isVisible() ? this : nullptr);
 }

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QWidget;
+
 class MessageBoxes
 {
 public:
@@ -26,6 +28,7 @@ public:
     };
 
     virtual ~MessageBoxes() = default;
-    // Shows the box modally and gives the button the user pressed.
-    virtual Answer ask(const Request &request) = 0;
+    // Shows the box modally and gives the button the user pressed. A box with an owner stands
+    // over it and is modal to it alone; without one (nullptr) it is a window of its own.
+    virtual Answer ask(const Request &request, QWidget *owner) = 0;
 };

@@ -47,9 +47,10 @@ public:
     void answerNext(Answer answer) { m_answers.push_back(answer); }
     bool allAnswersUsed() const { return m_answers.empty(); }
 
-    Answer ask(const Request &request) override
+    Answer ask(const Request &request, QWidget *owner) override
     {
         asked.append(request);
+        owners.append(owner);
         if (onAsk)
             onAsk(request);
         if (m_answers.empty()) {
@@ -63,6 +64,8 @@ public:
     }
 
     QList<Request> asked;
+    // The owner of every box asked since the fixture was made, in order; never cleared.
+    QList<QWidget *> owners;
     std::function<void(const Request &)> onAsk;
 
 private:
@@ -246,10 +249,17 @@ public:
     frmTransfer &openDialog()
     {
         loadDialog();
-        m_dialog->show();
-        if (!QTest::qWaitForWindowExposed(m_dialog.get()))
-            QTest::qFail("the dialog was never exposed", __FILE__, __LINE__);
+        showLoadedDialog();
         boxes.asked.clear();
+        return *m_dialog;
+    }
+    // Makes, loads and shows a dialog that asks its boxes, the reminder too, through
+    // messageBoxes instead of the script.
+    frmTransfer &openDialogAsking(MessageBoxes &messageBoxes)
+    {
+        m_dialog = std::make_unique<frmTransfer>(messageBoxes);
+        m_dialog->load();
+        showLoadedDialog();
         return *m_dialog;
     }
     frmTransfer &dialog() { return *m_dialog; }
@@ -295,6 +305,13 @@ public:
     ComponentTrace trace;
 
 private:
+    void showLoadedDialog()
+    {
+        m_dialog->show();
+        if (!QTest::qWaitForWindowExposed(m_dialog.get()))
+            QTest::qFail("the dialog was never exposed", __FILE__, __LINE__);
+    }
+
     QTemporaryDir m_root;
     std::unique_ptr<ClientStore> m_store;
     KvorraLib::ComponentRegistry m_realComponents;
