@@ -19,6 +19,7 @@
 #include <QtGlobal>
 
 #include <compare>
+#include <concepts>
 #include <variant>
 
 class QObject;
@@ -123,6 +124,9 @@ public:
 
     AnyValue() = default;
     AnyValue(double number) : m_value(number) {}
+    // A C++ bool is a truth value, never the number 1. Being a template, this constructor takes
+    // bool alone: other arithmetic types and pointers never convert to it.
+    template <std::same_as<bool> Truth> AnyValue(Truth truth) : m_value(bool(truth)) {}
     AnyValue(FixedNumber number) : m_value(number) {}
     AnyValue(const QString &text) : m_value(text) {}
     AnyValue(DateValue date) : m_value(date) {}

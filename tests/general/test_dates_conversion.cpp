@@ -65,6 +65,7 @@ private slots:
         row("number on the last valid day", Norwegian, AnyValue(2958465.5), DateValue(2958465.5));
         row("number after the last valid day", Norwegian, AnyValue(2958466.0), zero);
         row("true is no date", Norwegian, AnyValue::boolean(true), zero);
+        row("C++ true is no date", Norwegian, true, zero);
         row("error value is no date", Norwegian, Sub_mini::ErrorValue{13}, zero);
         row("object is no date", Norwegian, AnyValue::object(nullptr), zero);
 
@@ -173,6 +174,8 @@ private slots:
         row("en default read under en", American, text("abc"), text("1/2/2010"),
             dateAt(2010, 1, 2));
         row("both fail", Norwegian, text("abc"), text("def"), DateValue());
+        row("C++ true default is no date", Norwegian, text("abc"), true, DateValue());
+        row("C++ true is no date, takes the default", Norwegian, true, fallback, fallback);
         row("both null", Norwegian, AnyValue::null(), AnyValue::null(), DateValue());
         row("number out of range, default out of range", Norwegian, AnyValue(1e7), AnyValue(-1e7),
             DateValue());
