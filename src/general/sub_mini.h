@@ -301,10 +301,11 @@ void WriteMappedCell(const QString &keyColumnName, const QString &key, qint16 &t
 // The conversion to a date that these routines share reads: empty as the zero date, a date as
 // itself (time of day included), a number as that day count, a text as the date, time of day or
 // date with time of day it writes in the locale's short date form (day, month and year in the
-// locale's order and with its date separator, 1 or 2 digit day and month, 2 or 4 digit year,
-// then optionally a blank and hh:mm or hh:mm:ss; or such a time alone). Null stays null. Any other
-// text or kind fails with std::invalid_argument; a number or date outside 1 January 100 to
-// 31 December 9999 fails with std::out_of_range.
+// locale's order with the format's own separators, blanks and text around them, 1 or 2 digit day
+// and month, 2 or 4 digit year, then optionally a blank and hh:mm, hh:mm:ss or the locale's short
+// time form; or such a time alone). Null stays null. Any other text or kind fails with
+// std::invalid_argument; a number or date outside 1 January 100 to 31 December 9999 fails with
+// std::out_of_range.
 
 // Places two-digit years: 0 to 99 stand for firstYear to firstYear + 99 (1930 to 2029 unless
 // changed). Throws std::out_of_range unless firstYear lies within 100 to 9900.

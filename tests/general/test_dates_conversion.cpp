@@ -113,6 +113,33 @@ private slots:
         row("ja day first is no date", QStringLiteral("ja_JP"), text("31/12/2009"), zero);
         row("nl dashes", QStringLiteral("nl_NL"), text("31-12-2009"), newYearsEve);
         row("en day first", American, text("31/12/2009"), zero);
+
+        // The locale's own text around the parts: blanks, a trailing dot, letters, and another
+        // separator between other parts. Blanks and the text at the end may be left out.
+        row("hu blanks and trailing dot", QStringLiteral("hu_HU"), text("2009. 12. 31."),
+            newYearsEve);
+        row("hu without blanks and trailing dot", QStringLiteral("hu_HU"), text("2009.12.31"),
+            newYearsEve);
+        row("ko two-digit year first", QStringLiteral("ko_KR"), text("09. 12. 31."), newYearsEve);
+        row("bg trailing letters", QStringLiteral("bg_BG"), text("31.12.09 г."), newYearsEve);
+        row("bg trailing letters and time", QStringLiteral("bg_BG"), text("31.12.09 г. 13:45 ч."),
+            dateAt(2009, 12, 31, QTime(13, 45)));
+        row("hr blanks and trailing dot", QStringLiteral("hr_HR"), text("31. 12. 2009."),
+            newYearsEve);
+        row("kkj two separators", QStringLiteral("kkj_CM"), text("31/12 2009"), newYearsEve);
+        row("kkj blank that parts two fields missing", QStringLiteral("kkj_CM"), text("31/122009"),
+            zero);
+        row("C month name", QStringLiteral("C"), text("31 Dec 2009"), newYearsEve);
+        row("C month number", QStringLiteral("C"), text("31 12 2009"), newYearsEve);
+        row("C unknown month name", QStringLiteral("C"), text("31 Dez 2009"), zero);
+        row("en 12 AM is midnight", American, text("12/31/09 12:05 AM"),
+            dateAt(2009, 12, 31, QTime(0, 5)));
+        row("en 12 PM is noon", American, text("12/31/09 12:05 pm"),
+            dateAt(2009, 12, 31, QTime(12, 5)));
+        row("en 1 PM", American, text("12/31/09 1:45 PM"), dateAt(2009, 12, 31, QTime(13, 45)));
+        row("en 13 PM", American, text("12/31/09 13:45 PM"), zero);
+        row("en time alone with PM", American, text("1:45 PM"),
+            dateAt(1899, 12, 30, QTime(13, 45)));
     }
     void toDate()
     {
