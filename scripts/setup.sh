@@ -10,7 +10,7 @@ packages=(
     libqt6sql6-odbc unixodbc odbc-postgresql
     xvfb xauth fonts-dejavu-core
     dbus-daemon dbus-bin at-spi2-core
-    qt6-svg-dev desktop-file-utils fonts-liberation x11-utils
+    qt6-svg-dev desktop-file-utils fonts-liberation x11-utils openbox
     clang libclang-rt-14-dev
 )
 

@@ -190,7 +190,9 @@ FixedNumber ToNumber(const AnyValue &value);
 void SaveWindowPlacement(QWidget *window, const QString &applicationName);
 // Applies the stored values key by key, each as soon as it is read; an absent key keeps the
 // window's current value. A stored value that is no number throws std::invalid_argument with
-// the keys before it already applied.
+// the keys before it already applied. Width and height are the outer size: a window not yet shown
+// gets it when first exposed, once its frame is known, so that a cycle of read, show and save
+// leaves the stored values as they were; a window of fixed size keeps its designed size.
 void ReadWindowPlacement(QWidget *window, const QString &applicationName);
 
 // ---------------------------------------------------------------------------------------------
