@@ -10,7 +10,7 @@
 class AutoAnswerBoxes : public MessageBoxes
 {
 public:
-    Answer ask(const Request &request) override
+    Answer ask(const Request &request, QWidget *) override
     {
         if (request.buttons == Buttons::YesNo)
             return Answer::Yes;

@@ -17,7 +17,7 @@ bench=(libpq-dev postgresql postgresql-client libqt6sql6-psql)
 package=(qt6-svg-dev desktop-file-utils dpkg-dev file lintian xvfb xauth x11-utils dbus-daemon
     dbus-bin)
 test=("${program[@]}" "${bench[@]}" "${package[@]}"
-    libqt6sql6-odbc unixodbc odbc-postgresql fonts-dejavu-core at-spi2-core clang-format git)
+    libqt6sql6-odbc unixodbc odbc-postgresql fonts-dejavu-core at-spi2-core openbox clang-format git)
 
 wanted=()
 for profile in "${@:-program}"; do

@@ -3,42 +3,61 @@
 # on a fresh machine and in CI: a fresh HOME with its own XDG folders, the C.UTF-8 locale, and
 # none of the caller's display, session bus or desktop session.
 #
-#   isolated_env.sh [--display WxH] [--accessibility] -- COMMAND [ARGUMENT...]
+#   isolated_env.sh [--display WxH] [--accessibility] [--window-manager] -- COMMAND [ARGUMENT...]
 #
 #   --display WxH    a private X server (Xvfb) of that size at 96 dpi, inside a private D-Bus
 #                    session: Qt's X11 platform talks to the session bus, and without one it
 #                    fails inside libdbus instead of in our code
 #   --accessibility  also the desktop's accessibility bus in that session, so Qt's screen-reader
 #                    bridge comes up as it does on a desktop where a screen reader runs
+#   --window-manager also the window manager openbox, so windows get real frames
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
 display=""
-accessibility=false
+inside_flags=()
 while [ $# -gt 0 ]; do
     case "$1" in
     --display) display="$2"; shift 2 ;;
-    --accessibility) accessibility=true; shift ;;
+    --accessibility | --window-manager) inside_flags+=("$1"); shift ;;
     --) shift; break ;;
-    *) echo "usage: $0 [--display WxH] [--accessibility] -- COMMAND [ARGUMENT...]" >&2; exit 2 ;;
+    *)
+        echo "usage: $0 [--display WxH] [--accessibility] [--window-manager] -- COMMAND..." >&2
+        exit 2
+        ;;
     esac
 done
 [ $# -gt 0 ] || { echo "$0: no command" >&2; exit 2; }
 
-# Inside the private session: start the accessibility bus, then the command.
+# Inside the private session: start the accessibility bus and the window manager asked for, then
+# the command.
 if [ "${KVORRA_ISOLATED_INSIDE:-}" = 1 ]; then
     unset KVORRA_ISOLATED_INSIDE
-    if $accessibility; then
-        /usr/libexec/at-spi-bus-launcher --launch-immediately &
-        launcher=$!
-        trap 'kill "$launcher" 2>/dev/null || true' EXIT
-        for _ in $(seq 50); do
-            dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-                org.a11y.Bus.GetAddress > /dev/null 2>&1 && break
-            sleep 0.1
-        done
-        export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-    fi
+    helpers=()
+    trap 'kill "${helpers[@]}" 2>/dev/null || true' EXIT
+    for flag in "${inside_flags[@]}"; do
+        case "$flag" in
+        --accessibility)
+            /usr/libexec/at-spi-bus-launcher --launch-immediately &
+            helpers+=($!)
+            for _ in $(seq 50); do
+                dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+                    org.a11y.Bus.GetAddress > /dev/null 2>&1 && break
+                sleep 0.1
+            done
+            export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+            ;;
+        --window-manager)
+            openbox &
+            helpers+=($!)
+            # The manager is ready once it names itself on the root window.
+            for _ in $(seq 100); do
+                xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+                sleep 0.1
+            done
+            ;;
+        esac
+    done
     status=0
     "$@" || status=$?
     exit "$status"
@@ -61,10 +80,9 @@ export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
 
 status=0
 if [ -n "$display" ]; then
-    $accessibility && accessibility_flag=(--accessibility) || accessibility_flag=()
     KVORRA_ISOLATED_INSIDE=1 QT_QPA_PLATFORM=xcb \
         xvfb-run --auto-servernum --server-args="-screen 0 ${display}x24 -dpi 96" \
-        dbus-run-session -- bash "$here/isolated_env.sh" "${accessibility_flag[@]}" -- "$@" ||
+        dbus-run-session -- bash "$here/isolated_env.sh" "${inside_flags[@]}" -- "$@" ||
         status=$?
 else
     "$@" || status=$?

@@ -44,10 +44,13 @@ void frmTransfer::load()
     lblTransferStatus->setText(QString());
 }
 
+// A closed dialog can be shown again: closing while connected takes the steps of "Koble fra", so
+// that it never looks connected without a connection.
 void frmTransfer::closeEvent(QCloseEvent *event)
 {
     SavePlacement();
-    m_connection.reset();
+    if (m_connected)
+        onConnectClicked();
     event->accept();
 }
 
@@ -81,7 +84,10 @@ void frmTransfer::onYearChanged(const QString &text)
 }
 
 MessageBoxes::Answer frmTransfer::Ask(const QString &text, const QString &title,
-                                      MessageBoxes::Icon icon, MessageBoxes::Buttons buttons)
+                                      MessageBoxes::Icon icon, MessageBoxes::Buttons buttons,
+                                      std::optional<MessageBoxes::Answer> defaultAnswer)
 {
-    return m_messageBoxes.ask({text, title, icon, buttons});
+    // The reminder before the first show stands alone; every later box belongs to the dialog.
+    return m_messageBoxes.ask({text, title, icon, buttons, defaultAnswer},
+                              isVisible() ? this : nullptr);
 }

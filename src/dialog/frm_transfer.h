@@ -39,7 +39,7 @@ public:
     void setJournalFolder(const QString &folder);
 
 protected:
-    // Closing unloads the dialog: the placement is saved and the connection released.
+    // Closing unloads the dialog: the placement is saved and the dialog disconnected.
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -91,7 +91,8 @@ private:
     void EndJournal();
 
     MessageBoxes::Answer Ask(const QString &text, const QString &title, MessageBoxes::Icon icon,
-                             MessageBoxes::Buttons buttons);
+                             MessageBoxes::Buttons buttons,
+                             std::optional<MessageBoxes::Answer> defaultAnswer = std::nullopt);
 
     MessageBoxes &m_messageBoxes;
 

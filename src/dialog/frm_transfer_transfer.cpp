@@ -72,12 +72,12 @@ bool frmTransfer::TransferIdsAccepted()
 }
 
 // Moves the payroll and then the invoice transactions once the user confirms; false when the
-// user declines or a statement fails.
+// user declines or a statement fails. The move cannot be undone, so a bare Enter answers No.
 bool frmTransfer::MoveTransactions()
 {
     if (Ask(QStringLiteral("Er du HELT sikker? 100%?"), QStringLiteral("Vet du hva du gjør?"),
-            MessageBoxes::Icon::Question,
-            MessageBoxes::Buttons::YesNo) != MessageBoxes::Answer::Yes)
+            MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo,
+            MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
         return false;
     lblTransferStatus->setText(QStringLiteral("Starter overføring FRA gridcol ") +
                                Number(m_fromId) + QStringLiteral(" TIL ") + Number(m_toId));

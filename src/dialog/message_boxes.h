@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <optional>
+
+class QWidget;
+
 class MessageBoxes
 {
 public:
@@ -17,10 +21,14 @@ public:
         QString title;
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
+        // The button that Enter presses and that has the focus; without one, the first button
+        // (OK or Yes).
+        std::optional<Answer> defaultAnswer = std::nullopt;
         friend bool operator==(const Request &, const Request &) = default;
     };
 
     virtual ~MessageBoxes() = default;
-    // Shows the box modally and gives the button the user pressed.
-    virtual Answer ask(const Request &request) = 0;
+    // Shows the box modally and gives the button the user pressed. A box with an owner stands
+    // over it and is modal to it alone; without one (nullptr) it is a window of its own.
+    virtual Answer ask(const Request &request, QWidget *owner) = 0;
 };

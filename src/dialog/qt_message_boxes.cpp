@@ -2,8 +2,23 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QAbstractButton>
+
+#include <array>
 
 namespace {
+
+struct ButtonText
+{
+    QMessageBox::StandardButton button;
+    QString text;
+};
+
+const std::array<ButtonText, 4> NorwegianButtons = {
+    {{QMessageBox::Ok, QStringLiteral("&OK")},
+     {QMessageBox::Cancel, QStringLiteral("&Avbryt")},
+     {QMessageBox::Yes, QStringLiteral("&Ja")},
+     {QMessageBox::No, QStringLiteral("&Nei")}}};
 
 QMessageBox::Icon toQtIcon(MessageBoxes::Icon icon)
 {
@@ -31,21 +46,29 @@ QMessageBox::StandardButtons toQtButtons(MessageBoxes::Buttons buttons)
     return QMessageBox::Ok;
 }
 
-// Closing a box by its close box or Escape counts as its cancelling button.
-MessageBoxes::Answer fromQtButton(int button, MessageBoxes::Buttons buttons)
+QMessageBox::StandardButton toQtButton(MessageBoxes::Answer answer)
 {
-    switch (button) {
-    case QMessageBox::Ok:
-        return MessageBoxes::Answer::Ok;
-    case QMessageBox::Cancel:
-        return MessageBoxes::Answer::Cancel;
-    case QMessageBox::Yes:
-        return MessageBoxes::Answer::Yes;
-    case QMessageBox::No:
-        return MessageBoxes::Answer::No;
-    default:
+    switch (answer) {
+    case MessageBoxes::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case MessageBoxes::Answer::Yes:
+        return QMessageBox::Yes;
+    case MessageBoxes::Answer::No:
+        return QMessageBox::No;
+    case MessageBoxes::Answer::Ok:
         break;
     }
+    return QMessageBox::Ok;
+}
+
+MessageBoxes::Answer firstAnswer(MessageBoxes::Buttons buttons)
+{
+    return buttons == MessageBoxes::Buttons::YesNo ? MessageBoxes::Answer::Yes
+                                                   : MessageBoxes::Answer::Ok;
+}
+
+MessageBoxes::Answer cancellingAnswer(MessageBoxes::Buttons buttons)
+{
     switch (buttons) {
     case MessageBoxes::Buttons::OkCancel:
         return MessageBoxes::Answer::Cancel;
@@ -57,14 +80,56 @@ MessageBoxes::Answer fromQtButton(int button, MessageBoxes::Buttons buttons)
     return MessageBoxes::Answer::Ok;
 }
 
+void setNorwegianTexts(QMessageBox &box)
+{
+    for (const ButtonText &entry : NorwegianButtons) {
+        if (QAbstractButton *button = box.button(entry.button))
+            button->setText(entry.text);
+    }
+}
+
 } // namespace
 
-MessageBoxes::Answer QtMessageBoxes::ask(const Request &request)
+std::unique_ptr<QMessageBox> QtMessageBoxes::build(const Request &request, QWidget *owner)
 {
     const QString title =
         request.title.isEmpty() ? QCoreApplication::applicationName() : request.title;
-    QMessageBox box(toQtIcon(request.icon), title, request.text, toQtButtons(request.buttons));
+    auto box = std::make_unique<QMessageBox>(toQtIcon(request.icon), title, request.text,
+                                             toQtButtons(request.buttons), owner);
     // Texts come from the database and the login component: never read them as markup.
-    box.setTextFormat(Qt::PlainText);
-    return fromQtButton(box.exec(), request.buttons);
+    box->setTextFormat(Qt::PlainText);
+    setNorwegianTexts(*box);
+    box->setDefaultButton(toQtButton(request.defaultAnswer.value_or(firstAnswer(request.buttons))));
+    box->setEscapeButton(toQtButton(cancellingAnswer(request.buttons)));
+    box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    return box;
+}
+
+MessageBoxes::Answer QtMessageBoxes::answerOf(const QMessageBox &box, Buttons buttons)
+{
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        break;
+    }
+    return cancellingAnswer(buttons);
+}
+
+MessageBoxes::Answer QtMessageBoxes::ask(const Request &request, QWidget *owner)
+{
+    const std::unique_ptr<QMessageBox> box = build(request, owner);
+    run(*box);
+    return answerOf(*box, request.buttons);
+}
+
+void QtMessageBoxes::run(QMessageBox &box)
+{
+    box.exec();
 }

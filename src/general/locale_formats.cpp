@@ -2,24 +2,13 @@
 
 #include <QLocale>
 
-#include <optional>
-
 namespace Sub_mini {
 
 namespace {
 
-std::optional<DatePart> partOfFormatLetter(QChar letter)
+bool isDatePartLetter(QChar letter)
 {
-    switch (letter.unicode()) {
-    case u'd':
-        return DatePart::Day;
-    case u'M':
-        return DatePart::Month;
-    case u'y':
-        return DatePart::Year;
-    default:
-        return std::nullopt;
-    }
+    return letter == u'd' || letter == u'M' || letter == u'y';
 }
 
 QString twoDigits(int number)
@@ -29,37 +18,32 @@ QString twoDigits(int number)
 
 } // namespace
 
-ShortDateForm LocaleShortDateForm()
+QString LocaleDateSeparator()
 {
     const QString pattern = QLocale().dateFormat(QLocale::ShortFormat);
-    QList<DatePart> order;
+    int partsSeen = 0;
     QString separator;
     bool quoted = false;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
+    for (qsizetype i = 0; i < pattern.size() && partsSeen < 2; ++i) {
         const QChar c = pattern[i];
         if (c == u'\'') {
             quoted = !quoted;
             continue;
         }
-        const std::optional<DatePart> part = quoted ? std::nullopt : partOfFormatLetter(c);
-        if (!part) {
-            if (order.size() == 1) // only the text between the first two parts is the separator
+        if (quoted || !isDatePartLetter(c)) {
+            if (partsSeen == 1) // only the text between the first two parts is the separator
                 separator += c;
             continue;
         }
         while (i + 1 < pattern.size() && pattern[i + 1] == c)
             ++i;
-        if (!order.contains(*part))
-            order.append(*part);
+        ++partsSeen;
     }
-    ShortDateForm form;
-    if (order.size() == 3)
-        form.order = {order[0], order[1], order[2]};
     // Blanks around a separator are dropped ("yyyy. MM. dd."), a blank alone is kept ("d MMM").
     const QString trimmed = separator.trimmed();
-    if (!separator.isEmpty())
-        form.separator = trimmed.isEmpty() ? separator : trimmed;
-    return form;
+    if (separator.isEmpty())
+        return QStringLiteral("/");
+    return trimmed.isEmpty() ? separator : trimmed;
 }
 
 QString ShortDatePattern()
@@ -85,7 +69,7 @@ QString LocaleDateTimeText(DateValue value)
 
 QString DatePatternText(QDate date, QStringView pattern)
 {
-    const QString separator = LocaleShortDateForm().separator;
+    const QString separator = LocaleDateSeparator();
     QString text;
     for (qsizetype i = 0; i < pattern.size();) {
         const QStringView rest = pattern.mid(i);

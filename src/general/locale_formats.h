@@ -6,21 +6,11 @@
 #include <QString>
 #include <QStringView>
 
-#include <array>
-
 namespace Sub_mini {
 
-enum class DatePart { Day, Month, Year };
-
-// How the locale's short date format writes a date: the order of its three parts and the text
-// between them ("." in day-month-year order for nb_NO, "/" in month-day-year order for en_US).
-struct ShortDateForm
-{
-    std::array<DatePart, 3> order{DatePart::Day, DatePart::Month, DatePart::Year};
-    QString separator = QStringLiteral("/");
-};
-
-ShortDateForm LocaleShortDateForm();
+// The text between the first two parts of the locale's short date ("." for nb_NO, "/" for
+// en_US), blanks around it dropped; "/" when the format has no such text.
+QString LocaleDateSeparator();
 // The locale's short date format with the year always written with four digits.
 QString ShortDatePattern();
 // The locale's short date, followed by the time hh:mm:ss when the value has a time of day. A value

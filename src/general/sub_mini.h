@@ -19,6 +19,7 @@
 #include <QtGlobal>
 
 #include <compare>
+#include <concepts>
 #include <variant>
 
 class QObject;
@@ -123,6 +124,9 @@ public:
 
     AnyValue() = default;
     AnyValue(double number) : m_value(number) {}
+    // A C++ bool is a truth value, never the number 1. Being a template, this constructor takes
+    // bool alone: other arithmetic types and pointers never convert to it.
+    template <std::same_as<bool> Truth> AnyValue(Truth truth) : m_value(bool(truth)) {}
     AnyValue(FixedNumber number) : m_value(number) {}
     AnyValue(const QString &text) : m_value(text) {}
     AnyValue(DateValue date) : m_value(date) {}
@@ -186,7 +190,9 @@ FixedNumber ToNumber(const AnyValue &value);
 void SaveWindowPlacement(QWidget *window, const QString &applicationName);
 // Applies the stored values key by key, each as soon as it is read; an absent key keeps the
 // window's current value. A stored value that is no number throws std::invalid_argument with
-// the keys before it already applied.
+// the keys before it already applied. Width and height are the outer size: a window not yet shown
+// gets it when first exposed, once its frame is known, so that a cycle of read, show and save
+// leaves the stored values as they were; a window of fixed size keeps its designed size.
 void ReadWindowPlacement(QWidget *window, const QString &applicationName);
 
 // ---------------------------------------------------------------------------------------------
@@ -297,10 +303,11 @@ void WriteMappedCell(const QString &keyColumnName, const QString &key, qint16 &t
 // The conversion to a date that these routines share reads: empty as the zero date, a date as
 // itself (time of day included), a number as that day count, a text as the date, time of day or
 // date with time of day it writes in the locale's short date form (day, month and year in the
-// locale's order and with its date separator, 1 or 2 digit day and month, 2 or 4 digit year,
-// then optionally a blank and hh:mm or hh:mm:ss; or such a time alone). Null stays null. Any other
-// text or kind fails with std::invalid_argument; a number or date outside 1 January 100 to
-// 31 December 9999 fails with std::out_of_range.
+// locale's order with the format's own separators, blanks and text around them, 1 or 2 digit day
+// and month, 2 or 4 digit year, then optionally a blank and hh:mm, hh:mm:ss or the locale's short
+// time form; or such a time alone). Null stays null. Any other text or kind fails with
+// std::invalid_argument; a number or date outside 1 January 100 to 31 December 9999 fails with
+// std::out_of_range.
 
 // Places two-digit years: 0 to 99 stand for firstYear to firstYear + 99 (1930 to 2029 unless
 // changed). Throws std::out_of_range unless firstYear lies within 100 to 9900.

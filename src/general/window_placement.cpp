@@ -1,4 +1,5 @@
 #include "locale_number.h"
+#include "outer_size.h"
 #include "sub_mini.h"
 
 #include <QCoreApplication>
@@ -99,8 +100,7 @@ int toPixels(float twips, double perPixel)
     return static_cast<int>(pixels);
 }
 
-// Left and top move the outer frame; width and height size it, so the client area gets the
-// outer size less the frame around it.
+// Left and top move the outer frame; width and height size it (see SetOuterExtent).
 void applyTwips(QWidget *window, Edge edge, float twips)
 {
     const int pixels = toPixels(twips, twipsPerPixel(window, edge));
@@ -113,10 +113,10 @@ void applyTwips(QWidget *window, Edge edge, float twips)
         window->move(frame.x(), pixels);
         break;
     case Edge::Width:
-        window->resize(pixels - (frame.width() - window->width()), window->height());
+        SetOuterExtent(window, Qt::Horizontal, pixels);
         break;
     case Edge::Height:
-        window->resize(window->width(), pixels - (frame.height() - window->height()));
+        SetOuterExtent(window, Qt::Vertical, pixels);
         break;
     }
 }
@@ -160,8 +160,8 @@ void ReadWindowPlacement(QWidget *window, const QString &applicationName)
     checkStore(store);
     store.beginGroup(PlacementSection);
     for (const PlacementKey &key : PlacementKeys) {
-        const QString current = formatTwips(outerTwips(window, key.edge));
-        applyTwips(window, key.edge, parseTwips(store.value(key.name, current).toString()));
+        if (store.contains(key.name))
+            applyTwips(window, key.edge, parseTwips(store.value(key.name).toString()));
     }
 }
 

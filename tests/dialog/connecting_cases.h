@@ -172,15 +172,36 @@ private slots:
         QCOMPARE(m_fixture->trace.logins.size(), 2);
     }
 
-    void closingReleasesTheConnection()
+    // Closing disconnects as "Koble fra" does: shown again, the dialog is disconnected and a
+    // transfer sends nothing until it connects again.
+    void closingDisconnects()
     {
         m_fixture->createClient(1001, 2026, Settings150And600, {});
-        m_fixture->openDialog();
+        frmTransfer &dialog = m_fixture->openDialog();
         m_fixture->connectTo(1001, 2026);
+        QTest::keyClicks(m_fixture->box("txtGrid_FROM"), "150");
+        QTest::keyClicks(m_fixture->box("txtGRID_to"), "600");
         QCOMPARE(m_fixture->trace.databases.size(), 1);
         QVERIFY(!m_fixture->trace.databases.first().isNull());
-        QVERIFY(m_fixture->dialog().close());
+        QVERIFY(dialog.close());
         QVERIFY(m_fixture->trace.databases.first().isNull());
+
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        verifyConnected(false);
+        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QString());
+        QCOMPARE(statusColour(), Black);
+        const int statementsBefore = m_fixture->trace.statements.size();
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->click("cmdTransfer");
+        QCOMPARE(m_fixture->boxes.asked.last().text,
+                 QStringLiteral("Ingen database er koblet til. Koble til klientens database "
+                                "før overføring."));
+        QCOMPARE(m_fixture->trace.statements.size(), statementsBefore);
+
+        m_fixture->click("cmdConnect");
+        verifyConnected(true);
+        QCOMPARE(m_fixture->trace.logins.size(), 2);
     }
 
     // The status is painted cleared before the login and painted again as soon as it succeeds.

@@ -32,10 +32,11 @@
 
 inline char *toString(const MessageBoxes::Request &request)
 {
-    return QTest::toString(QStringLiteral("box(\"%1\", \"%2\", icon %3, buttons %4)")
+    return QTest::toString(QStringLiteral("box(\"%1\", \"%2\", icon %3, buttons %4, default %5)")
                                .arg(request.text, request.title)
                                .arg(int(request.icon))
-                               .arg(int(request.buttons)));
+                               .arg(int(request.buttons))
+                               .arg(request.defaultAnswer ? int(*request.defaultAnswer) : -1));
 }
 
 // Answers each box with the next scripted answer and records what it asked. A box that no
@@ -46,9 +47,10 @@ public:
     void answerNext(Answer answer) { m_answers.push_back(answer); }
     bool allAnswersUsed() const { return m_answers.empty(); }
 
-    Answer ask(const Request &request) override
+    Answer ask(const Request &request, QWidget *owner) override
     {
         asked.append(request);
+        owners.append(owner);
         if (onAsk)
             onAsk(request);
         if (m_answers.empty()) {
@@ -62,6 +64,8 @@ public:
     }
 
     QList<Request> asked;
+    // The owner of every box asked since the fixture was made, in order; never cleared.
+    QList<QWidget *> owners;
     std::function<void(const Request &)> onAsk;
 
 private:
@@ -249,10 +253,17 @@ public:
     frmTransfer &openDialog()
     {
         loadDialog();
-        m_dialog->show();
-        if (!QTest::qWaitForWindowExposed(m_dialog.get()))
-            QTest::qFail("the dialog was never exposed", __FILE__, __LINE__);
+        showLoadedDialog();
         boxes.asked.clear();
+        return *m_dialog;
+    }
+    // Makes, loads and shows a dialog that asks its boxes, the reminder too, through
+    // messageBoxes instead of the script.
+    frmTransfer &openDialogAsking(MessageBoxes &messageBoxes)
+    {
+        m_dialog = std::make_unique<frmTransfer>(messageBoxes);
+        m_dialog->load();
+        showLoadedDialog();
         return *m_dialog;
     }
     frmTransfer &dialog() { return *m_dialog; }
@@ -298,6 +309,13 @@ public:
     ComponentTrace trace;
 
 private:
+    void showLoadedDialog()
+    {
+        m_dialog->show();
+        if (!QTest::qWaitForWindowExposed(m_dialog.get()))
+            QTest::qFail("the dialog was never exposed", __FILE__, __LINE__);
+    }
+
     QTemporaryDir m_root;
     std::unique_ptr<ClientStore> m_store;
     KvorraLib::ComponentRegistry m_realComponents;

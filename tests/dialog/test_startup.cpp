@@ -172,6 +172,15 @@ private slots:
         QCOMPARE(m_fixture->dialog().focusWidget(), m_fixture->box("txtClientNumber"));
     }
 
+    // The reminder before the first show stands alone; a box of the shown dialog belongs to it.
+    void boxesBelongToTheShownDialog()
+    {
+        frmTransfer &dialog = m_fixture->openDialog();
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok); // no such client here
+        m_fixture->connectTo(4711, 2026);
+        QCOMPARE(m_fixture->boxes.owners, (QList<QWidget *>{nullptr, &dialog}));
+    }
+
     // Typed numbers that would make a login reach the component if a key triggered a button.
     void enterAndEscapeTriggerNothing()
     {

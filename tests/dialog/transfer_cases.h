@@ -43,8 +43,8 @@ const QString NotConnectedText =
     QStringLiteral("Ingen database er koblet til. Koble til klientens database før overføring.");
 
 const MessageBoxes::Request Confirmation{"Er du HELT sikker? 100%?", "Vet du hva du gjør?",
-                                         MessageBoxes::Icon::Question,
-                                         MessageBoxes::Buttons::YesNo};
+                                         MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo,
+                                         MessageBoxes::Answer::No};
 const MessageBoxes::Request SameId{"Rema 1, Rema 2, Rema 3... Fortsett til 1000 og klikk ok.",
                                    "Samme ID?", MessageBoxes::Icon::Question,
                                    MessageBoxes::Buttons::Ok};

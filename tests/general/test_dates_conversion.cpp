@@ -65,6 +65,7 @@ private slots:
         row("number on the last valid day", Norwegian, AnyValue(2958465.5), DateValue(2958465.5));
         row("number after the last valid day", Norwegian, AnyValue(2958466.0), zero);
         row("true is no date", Norwegian, AnyValue::boolean(true), zero);
+        row("C++ true is no date", Norwegian, true, zero);
         row("error value is no date", Norwegian, Sub_mini::ErrorValue{13}, zero);
         row("object is no date", Norwegian, AnyValue::object(nullptr), zero);
 
@@ -112,6 +113,33 @@ private slots:
         row("ja day first is no date", QStringLiteral("ja_JP"), text("31/12/2009"), zero);
         row("nl dashes", QStringLiteral("nl_NL"), text("31-12-2009"), newYearsEve);
         row("en day first", American, text("31/12/2009"), zero);
+
+        // The locale's own text around the parts: blanks, a trailing dot, letters, and another
+        // separator between other parts. Blanks and the text at the end may be left out.
+        row("hu blanks and trailing dot", QStringLiteral("hu_HU"), text("2009. 12. 31."),
+            newYearsEve);
+        row("hu without blanks and trailing dot", QStringLiteral("hu_HU"), text("2009.12.31"),
+            newYearsEve);
+        row("ko two-digit year first", QStringLiteral("ko_KR"), text("09. 12. 31."), newYearsEve);
+        row("bg trailing letters", QStringLiteral("bg_BG"), text("31.12.09 г."), newYearsEve);
+        row("bg trailing letters and time", QStringLiteral("bg_BG"), text("31.12.09 г. 13:45 ч."),
+            dateAt(2009, 12, 31, QTime(13, 45)));
+        row("hr blanks and trailing dot", QStringLiteral("hr_HR"), text("31. 12. 2009."),
+            newYearsEve);
+        row("kkj two separators", QStringLiteral("kkj_CM"), text("31/12 2009"), newYearsEve);
+        row("kkj blank that parts two fields missing", QStringLiteral("kkj_CM"), text("31/122009"),
+            zero);
+        row("C month name", QStringLiteral("C"), text("31 Dec 2009"), newYearsEve);
+        row("C month number", QStringLiteral("C"), text("31 12 2009"), newYearsEve);
+        row("C unknown month name", QStringLiteral("C"), text("31 Dez 2009"), zero);
+        row("en 12 AM is midnight", American, text("12/31/09 12:05 AM"),
+            dateAt(2009, 12, 31, QTime(0, 5)));
+        row("en 12 PM is noon", American, text("12/31/09 12:05 pm"),
+            dateAt(2009, 12, 31, QTime(12, 5)));
+        row("en 1 PM", American, text("12/31/09 1:45 PM"), dateAt(2009, 12, 31, QTime(13, 45)));
+        row("en 13 PM", American, text("12/31/09 13:45 PM"), zero);
+        row("en time alone with PM", American, text("1:45 PM"),
+            dateAt(1899, 12, 30, QTime(13, 45)));
     }
     void toDate()
     {
@@ -173,6 +201,8 @@ private slots:
         row("en default read under en", American, text("abc"), text("1/2/2010"),
             dateAt(2010, 1, 2));
         row("both fail", Norwegian, text("abc"), text("def"), DateValue());
+        row("C++ true default is no date", Norwegian, text("abc"), true, DateValue());
+        row("C++ true is no date, takes the default", Norwegian, true, fallback, fallback);
         row("both null", Norwegian, AnyValue::null(), AnyValue::null(), DateValue());
         row("number out of range, default out of range", Norwegian, AnyValue(1e7), AnyValue(-1e7),
             DateValue());

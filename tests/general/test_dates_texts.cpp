@@ -122,6 +122,8 @@ private slots:
         row("number out of range", Norwegian, AnyValue(1e7), text("x"), "", text("x"));
         row("truth value is no date", Norwegian, AnyValue::boolean(true), AnyValue(), "",
             AnyValue());
+        row("C++ truth value is no date", Norwegian, true, AnyValue(), "", AnyValue());
+        row("no date, C++ truth default", Norwegian, text("abc"), false, "", AnyValue(false));
         row("default date out of range", Norwegian, text("abc"), DateValue(-1e7), "",
             DateValue(-1e7));
     }
@@ -154,6 +156,8 @@ private slots:
             << Norwegian << text("abc") << "'" << AnyValue(7.0);
         QTest::newRow("null gives the default")
             << Norwegian << AnyValue::null() << "'" << AnyValue(7.0);
+        QTest::newRow("C++ truth value gives the default")
+            << Norwegian << AnyValue(true) << "'" << AnyValue(7.0);
     }
     void delimitedLiteral()
     {

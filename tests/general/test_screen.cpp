@@ -151,6 +151,8 @@ private slots:
         QTest::newRow("number equal to date")
             << AnyValue(date2023.date().serial()) << date2023 << 1;
         QTest::newRow("true is -1") << AnyValue::boolean(true) << AnyValue(0.0) << 2;
+        QTest::newRow("C++ true is -1") << AnyValue(true) << AnyValue(-0.5) << 2;
+        QTest::newRow("C++ false is 0, kept first") << AnyValue(false) << AnyValue(0.0) << 1;
         QTest::newRow("empty is 0 beside numbers") << AnyValue() << AnyValue(-1.0) << 1;
         QTest::newRow("empty equals 0") << AnyValue(0.0) << AnyValue() << 1;
         QTest::newRow("empty equals empty text") << AnyValue() << AnyValue(QString("")) << 1;

@@ -81,6 +81,8 @@ private slots:
         QTest::newRow("null") << AnyValue::null() << qint64(0);
         QTest::newRow("true") << AnyValue::boolean(true) << qint64(-10000);
         QTest::newRow("false") << AnyValue::boolean(false) << qint64(0);
+        QTest::newRow("C++ true") << AnyValue(true) << qint64(-10000);
+        QTest::newRow("C++ false") << AnyValue(false) << qint64(0);
         QTest::newRow("number rounded") << AnyValue(1.000051) << qint64(10001);
         QTest::newRow("number beyond range") << AnyValue(1e300) << qint64(0);
         QTest::newRow("fixed number kept exactly")

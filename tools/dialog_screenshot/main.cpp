@@ -23,7 +23,7 @@ namespace {
 class AnswerEveryBox : public MessageBoxes
 {
 public:
-    Answer ask(const Request &request) override
+    Answer ask(const Request &request, QWidget *) override
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(request.title), qPrintable(request.text));
         return request.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
