@@ -73,6 +73,8 @@ bool frmTransfer::MoveTransactions()
         return false;
     lblTransferStatus->setText(QStringLiteral("Starter overføring FRA gridcol ") +
                                Number(m_fromId) + QStringLiteral(" TIL ") + Number(m_toId));
+    if (!SettingsUnchanged())
+        return false;
     const QString move = QStringLiteral(" SET GridColRef=") + Number(m_toId) +
                          QStringLiteral(" WHERE GridColRef=") + Number(m_fromId);
     return RunTransferStep(QStringLiteral("UPDATE ty..TransPayroll") + move,
@@ -81,18 +83,28 @@ bool frmTransfer::MoveTransactions()
                            QStringLiteral("- Fakturatranser er oppdatert"));
 }
 
+// A DELETE that removes no row (the setting is already gone, or its id is stored in another form)
+// is a failure: the log must not report a deletion that did not happen.
 bool frmTransfer::DeleteSourceSetting()
 {
     AppendStatus(QStringLiteral("Sletter lønnsinnstilling/gridcol ") + Number(m_fromId));
     return RunTransferStep(QStringLiteral("DELETE FROM t..Payroll WHERE ID = ") + Number(m_fromId),
                            QStringLiteral("- Lønnsinnstilling ") + Number(m_fromId) +
-                               QStringLiteral(" slettet"));
+                               QStringLiteral(" slettet"),
+                           QStringLiteral("Fant ikke lønnsinnstilling ") + Number(m_fromId) +
+                               QStringLiteral(", så ingenting er slettet."));
 }
 
-// Runs one statement and logs doneLine; on failure takes the failure path and gives false.
-bool frmTransfer::RunTransferStep(const QString &statement, const QString &doneLine)
+// Runs one statement and logs doneLine; on failure takes the failure path and gives false. With
+// a noRowText, a statement that changed no row fails with that text; a count the database object
+// cannot tell passes.
+bool frmTransfer::RunTransferStep(const QString &statement, const QString &doneLine,
+                                  const QString &noRowText)
 {
-    if (const std::optional<QString> failure = ExecuteStatement(statement)) {
+    std::optional<QString> failure = ExecuteStatement(statement);
+    if (!failure && !noRowText.isEmpty() && CurrentDatabase()->rowsChanged() == 0)
+        failure = noRowText;
+    if (failure) {
         FailTransfer(*failure);
         return false;
     }
