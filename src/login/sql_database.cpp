@@ -11,13 +11,12 @@ namespace {
 // Enough for the lookups of a few ids typed back and forth.
 constexpr qsizetype keptLookups = 64;
 
-// The engine's own text where it gives one, else Qt's description of the failure.
+} // namespace
+
 QString engineMessage(const QSqlError &error)
 {
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
-
-} // namespace
 
 SqlDatabase::SqlDatabase(const QString &connectionName, const PrefixReplacements &prefixes)
     : m_connectionName(connectionName), m_prefixes(prefixes), m_lookups(keptLookups)

@@ -4,11 +4,15 @@
 #include "login.h"
 
 #include <QCache>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <functional>
 
 namespace KvorraLib {
+
+// The engine's own text of a failure where it gives one, else Qt's description of it.
+QString engineMessage(const QSqlError &error);
 
 // Runs statements on the Qt SQL connection named connectionName, after resolving the database
 // prefixes with the backend's replacements.

@@ -3,6 +3,7 @@
 #include "kvorra_settings.h"
 #include "sql_connection.h"
 #include "sqlite_moved_file.h"
+#include "used_tables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,13 +75,16 @@ std::unique_ptr<Connection> SqliteBackend::open(const LoginRequest &request, QSt
         }
     }
 
-    auto connection = std::make_unique<SqlConnection>(
-        driverName, PrefixReplacements{clientSchema + u'.', QStringLiteral("main.")});
+    const PrefixReplacements prefixes{clientSchema + u'.', QStringLiteral("main.")};
+    auto connection = std::make_unique<SqlConnection>(driverName, prefixes);
     QString openError;
     if (!openYearAttachingClient(connection->database(), yearFile, clientFile, openError)) {
         error = QStringLiteral("Kan ikke åpne databasen for %1: %2").arg(whose, openError);
         return nullptr;
     }
+    error = missingTableMessage(connection->database(), prefixes, whose);
+    if (!error.isEmpty())
+        return nullptr;
     connection->setStatementGuard([](const QSqlDatabase &database) {
         return movedSqliteFileMessage(database, {QStringLiteral("main"), clientSchema});
     });
