@@ -11,7 +11,7 @@ namespace KvorraLib {
 // Owns a Qt SQL connection registered under a name of its own for the connection's whole life.
 // A backend configures and opens it through database(); destroying the connection drops the
 // database object first and removes the Qt SQL connection only after that, when no query and
-// no copy of it remain.
+// no copy of it remain; a watch hears of the closing on both sides of it.
 class SqlConnection : public Connection
 {
 public:
@@ -23,11 +23,12 @@ public:
     Database *db() override;
     // The Qt SQL connection; a caller drops its copy before the connection is destroyed.
     QSqlDatabase database() const;
-    // A check run before every statement of the database object.
-    void setStatementGuard(SqlDatabase::StatementGuard guard);
+    // Watches every statement of the database object and the closing of the connection.
+    void setWatch(std::unique_ptr<ConnectionWatch> watch);
 
 private:
     QString m_connectionName;
+    std::unique_ptr<ConnectionWatch> m_watch;
     std::unique_ptr<SqlDatabase> m_database;
 };
 

@@ -2,7 +2,7 @@
 
 #include "kvorra_settings.h"
 #include "sql_connection.h"
-#include "sqlite_moved_file.h"
+#include "sqlite_watch.h"
 #include "used_tables.h"
 
 #include <QDir>
@@ -85,9 +85,12 @@ std::unique_ptr<Connection> SqliteBackend::open(const LoginRequest &request, QSt
     error = missingTableMessage(connection->database(), prefixes, whose);
     if (!error.isEmpty())
         return nullptr;
-    connection->setStatementGuard([](const QSqlDatabase &database) {
-        return movedSqliteFileMessage(database, {QStringLiteral("main"), clientSchema});
-    });
+    const auto files =
+        openSqliteFiles(connection->database(),
+                        {{QStringLiteral("main"), yearFile}, {clientSchema, clientFile}}, error);
+    if (!files)
+        return nullptr;
+    connection->setWatch(std::make_unique<SqliteWatch>(*files));
     return connection;
 }
 
