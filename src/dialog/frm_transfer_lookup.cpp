@@ -3,6 +3,7 @@
 #include "label_colour.h"
 #include "lookup_failure.h"
 #include "number_rule.h"
+#include "visible_text.h"
 
 #include "sub_mini.h"
 
@@ -59,7 +60,7 @@ void frmTransfer::LookupSetting(const QString &text, qint32 &id, QLabel *label, 
     try {
         described = DescribeSetting(id);
     } catch (const LookupFailure &failure) {
-        const QString shown = QStringLiteral("Feil ved oppslag: ") + failure.message();
+        const QString shown = QStringLiteral("Feil ved oppslag: ") + VisibleText(failure.message());
         ShowInLabel(label, shown, FailureRed);
         // The label is one short line; the whole message stays readable on hovering.
         label->setToolTip(shown);

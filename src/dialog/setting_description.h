@@ -11,7 +11,8 @@ struct SettingDescription
     // Only settings with ids above 500 have an hour type.
     std::optional<QString> hourType;
 
-    // The label text: "Lønnsart <type> (Timeart <hour type>)" or "Lønnsart <type> (Klient/system)".
+    // The label text: "Lønnsart <type> (Timeart <hour type>)" or "Lønnsart <type> (Klient/system)",
+    // each part from the database made visible as it is (VisibleText).
     QString shown() const;
 
     friend bool operator==(const SettingDescription &, const SettingDescription &) = default;
