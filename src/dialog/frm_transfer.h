@@ -7,6 +7,7 @@
 
 #include "login.h"
 #include "message_boxes.h"
+#include "setting_description.h"
 #include "setting_references.h"
 #include "transfer_journal.h"
 
@@ -69,7 +70,9 @@ private:
     // Lookup
     void onGridFromChanged(const QString &text);
     void onGridToChanged(const QString &text);
-    void LookupSetting(const QString &text, qint32 &id, QLabel *description, bool &valid);
+    void LookupSetting(const QString &text, qint32 &id, QLabel *label, bool &valid,
+                       std::optional<SettingDescription> &described);
+    std::optional<SettingDescription> DescribeSetting(qint32 id);
     QString GetSql(QString strSql);
     KvorraLib::Database *CurrentDatabase() const;
 
@@ -78,9 +81,14 @@ private:
     bool TransferIdsAccepted();
     void RunTransfer();
     bool MoveTransactions();
+    bool SettingsUnchanged();
+    std::optional<QString> SettingChange(qint32 id,
+                                         const std::optional<SettingDescription> &described,
+                                         const QString &side);
     bool DeleteSourceSetting();
     SettingReferences CountSourceReferences();
-    bool RunTransferStep(const QString &statement, const QString &doneLine);
+    bool RunTransferStep(const QString &statement, const QString &doneLine,
+                         const QString &noRowText = QString());
     std::optional<QString> ExecuteStatement(QString strSql);
     void FailTransfer(const QString &failureText);
     void AppendStatus(const QString &line);
@@ -115,6 +123,9 @@ private:
     qint32 m_toId = 0;
     bool m_fromValid = false;
     bool m_toValid = false;
+    // What each described setting looked like, to check it again just before the move.
+    std::optional<SettingDescription> m_fromDescription;
+    std::optional<SettingDescription> m_toDescription;
     bool m_connected = false;
     QString m_journalFolder;
     // The running transfer's journal, from its checks to its end.

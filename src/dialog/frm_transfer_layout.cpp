@@ -17,7 +17,6 @@ namespace {
 
 constexpr int ClientWidthTwips = 6450;
 constexpr int ClientHeightTwips = 4950;
-const QColor DescriptionBlue(0, 0, 255);
 
 } // namespace
 

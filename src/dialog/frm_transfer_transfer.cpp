@@ -81,6 +81,8 @@ bool frmTransfer::MoveTransactions()
         return false;
     lblTransferStatus->setText(QStringLiteral("Starter overføring FRA gridcol ") +
                                Number(m_fromId) + QStringLiteral(" TIL ") + Number(m_toId));
+    if (!SettingsUnchanged())
+        return false;
     const QString move = QStringLiteral(" SET GridColRef=") + Number(m_toId) +
                          QStringLiteral(" WHERE GridColRef=") + Number(m_fromId);
     return RunTransferStep(QStringLiteral("UPDATE ty..TransPayroll") + move,
@@ -91,6 +93,8 @@ bool frmTransfer::MoveTransactions()
 
 // Deletes the source setting once no transaction of any year of the client refers to it; a
 // setting still in use, or one whose use cannot be counted, is kept and the failure path taken.
+// A DELETE that removes no row (the setting is already gone, or its id is stored in another form)
+// is a failure too: the log must not report a deletion that did not happen.
 bool frmTransfer::DeleteSourceSetting()
 {
     AppendStatus(QStringLiteral("Sletter lønnsinnstilling/gridcol ") + Number(m_fromId));
@@ -105,17 +109,23 @@ bool frmTransfer::DeleteSourceSetting()
     }
     return RunTransferStep(QStringLiteral("DELETE FROM t..Payroll WHERE ID = ") + Number(m_fromId),
                            QStringLiteral("- Lønnsinnstilling ") + Number(m_fromId) +
-                               QStringLiteral(" slettet"));
+                               QStringLiteral(" slettet"),
+                           QStringLiteral("Fant ikke lønnsinnstilling ") + Number(m_fromId) +
+                               QStringLiteral(", så ingenting er slettet."));
 }
 
 // Runs one statement, once the journal holds the transfer's start, and logs doneLine; on failure
-// takes the failure path and gives false.
-bool frmTransfer::RunTransferStep(const QString &statement, const QString &doneLine)
+// takes the failure path and gives false. With a noRowText, a statement that changed no row fails
+// with that text; a count the database object cannot tell passes.
+bool frmTransfer::RunTransferStep(const QString &statement, const QString &doneLine,
+                                  const QString &noRowText)
 {
     if (!StartJournal())
         return false;
-    const std::optional<QString> failure = ExecuteStatement(statement);
+    std::optional<QString> failure = ExecuteStatement(statement);
     JournalStatement(statement, failure);
+    if (!failure && !noRowText.isEmpty() && CurrentDatabase()->rowsChanged() == 0)
+        failure = noRowText;
     if (failure) {
         FailTransfer(*failure);
         return false;

@@ -2,6 +2,7 @@
 
 #include "server_other_years.h"
 #include "sql_connection.h"
+#include "used_tables.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,8 +46,8 @@ ServerBackend::ServerBackend(const QString &driverName, std::unique_ptr<ServerDi
 
 std::unique_ptr<Connection> ServerBackend::open(const LoginRequest &request, QString &error)
 {
-    auto connection = std::make_unique<SqlConnection>(
-        m_driverName, m_dialect->prefixes(request.clientNumber, request.year));
+    const PrefixReplacements prefixes = m_dialect->prefixes(request.clientNumber, request.year);
+    auto connection = std::make_unique<SqlConnection>(m_driverName, prefixes);
     QString reason;
     if (!connect(*connection, request.userName, request.password, reason)) {
         error =
@@ -66,6 +67,9 @@ std::unique_ptr<Connection> ServerBackend::open(const LoginRequest &request, QSt
                     .arg(whose(request), missing->join(QStringLiteral(" og ")));
         return nullptr;
     }
+    error = missingTableMessage(connection->database(), prefixes, whose(request));
+    if (!error.isEmpty())
+        return nullptr;
     connection->setOtherYears(
         std::make_unique<ServerOtherYears>(m_dialect, request.clientNumber, request.year));
     connection->setLocation(

@@ -24,8 +24,12 @@ SqlConnection::SqlConnection(const QString &driver, const PrefixReplacements &pr
 SqlConnection::~SqlConnection()
 {
     m_database.reset();
+    if (m_watch)
+        m_watch->closing(database());
     database().close();
     QSqlDatabase::removeDatabase(m_connectionName);
+    if (m_watch)
+        m_watch->closed();
 }
 
 Database *SqlConnection::db()
@@ -38,9 +42,10 @@ QSqlDatabase SqlConnection::database() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-void SqlConnection::setStatementGuard(SqlDatabase::StatementGuard guard)
+void SqlConnection::setWatch(std::unique_ptr<ConnectionWatch> watch)
 {
-    m_database->setStatementGuard(std::move(guard));
+    m_watch = std::move(watch);
+    m_database->setWatch(m_watch.get());
 }
 
 void SqlConnection::setOtherYears(std::unique_ptr<OtherYears> otherYears)

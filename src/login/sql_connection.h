@@ -12,7 +12,7 @@ namespace KvorraLib {
 // Owns a Qt SQL connection registered under a name of its own for the connection's whole life.
 // A backend configures and opens it through database(); destroying the connection drops the
 // database object first and removes the Qt SQL connection only after that, when no query and
-// no copy of it remain.
+// no copy of it remain; a watch hears of the closing on both sides of it.
 class SqlConnection : public Connection
 {
 public:
@@ -27,8 +27,8 @@ public:
     void setLocation(const ConnectionLocation &location) { m_location = location; }
     // The Qt SQL connection; a caller drops its copy before the connection is destroyed.
     QSqlDatabase database() const;
-    // A check run before every statement of the database object.
-    void setStatementGuard(SqlDatabase::StatementGuard guard);
+    // Watches every statement of the database object and the closing of the connection.
+    void setWatch(std::unique_ptr<ConnectionWatch> watch);
     // How this login reaches the client's other years; without it the connection reaches none.
     void setOtherYears(std::unique_ptr<OtherYears> otherYears);
     bool otherYears(QList<qint32> &years, QString &error) override;
@@ -36,6 +36,7 @@ public:
 
 private:
     QString m_connectionName;
+    std::unique_ptr<ConnectionWatch> m_watch;
     std::unique_ptr<SqlDatabase> m_database;
     std::unique_ptr<OtherYears> m_otherYears;
     ConnectionLocation m_location;

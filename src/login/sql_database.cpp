@@ -11,13 +11,12 @@ namespace {
 // Enough for the lookups of a few ids typed back and forth.
 constexpr qsizetype keptLookups = 64;
 
-// The engine's own text where it gives one, else Qt's description of the failure.
+} // namespace
+
 QString engineMessage(const QSqlError &error)
 {
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
-
-} // namespace
 
 SqlDatabase::SqlDatabase(const QString &connectionName, const PrefixReplacements &prefixes)
     : m_connectionName(connectionName), m_prefixes(prefixes), m_lookups(keptLookups)
@@ -33,29 +32,37 @@ QVariant SqlDatabase::GetSql(QString &strSql, const QString &column, const QVari
         return defaultValue;
     if (QSqlQuery *kept = keptLookup(strSql)) {
         if (!kept->exec()) {
-            m_lastError = engineMessage(kept->lastError());
+            fail(kept->lastError());
             m_lookups.remove(strSql);
+            finish();
             return defaultValue;
         }
         const QVariant value = firstValue(*kept, column, defaultValue);
         kept->finish();
+        finish();
         return value;
     }
     QSqlQuery query(connection());
     query.setForwardOnly(true);
-    if (!run(query, strSql))
-        return defaultValue;
-    return firstValue(query, column, defaultValue);
+    const QVariant value =
+        run(query, strSql) ? firstValue(query, column, defaultValue) : defaultValue;
+    query.finish();
+    finish();
+    return value;
 }
 
 bool SqlDatabase::execute(QString &strSql)
 {
     m_rowsChanged = -1;
     QSqlQuery query(connection());
-    if (!start(strSql) || !run(query, strSql))
+    if (!start(strSql))
         return false;
-    m_rowsChanged = query.numRowsAffected();
-    return true;
+    const bool ran = run(query, strSql);
+    if (ran)
+        m_rowsChanged = query.numRowsAffected();
+    query.finish();
+    finish();
+    return ran;
 }
 
 bool SqlDatabase::start(const QString &strSql)
@@ -70,8 +77,8 @@ bool SqlDatabase::start(const QString &strSql)
             QStringLiteral("Forbindelsen til databasen er brutt. Koble fra og til igjen.");
         return false;
     }
-    if (m_guard)
-        m_lastError = m_guard(database);
+    if (m_watch)
+        m_lastError = m_watch->refusal(database);
     return m_lastError.isEmpty();
 }
 
@@ -79,8 +86,19 @@ bool SqlDatabase::run(QSqlQuery &query, const QString &strSql)
 {
     if (query.exec(rewriteDatabasePrefixes(strSql, m_prefixes)))
         return true;
-    m_lastError = engineMessage(query.lastError());
+    fail(query.lastError());
     return false;
+}
+
+void SqlDatabase::fail(const QSqlError &error)
+{
+    m_lastError = m_watch ? m_watch->failed(error) : engineMessage(error);
+}
+
+void SqlDatabase::finish()
+{
+    if (m_watch)
+        m_watch->finished();
 }
 
 QSqlQuery *SqlDatabase::keptLookup(const QString &strSql)
@@ -103,7 +121,7 @@ QVariant SqlDatabase::firstValue(QSqlQuery &query, const QString &column,
 {
     if (!query.next()) {
         if (query.lastError().isValid())
-            m_lastError = engineMessage(query.lastError());
+            fail(query.lastError());
         return defaultValue;
     }
     const int index = query.record().indexOf(column);

@@ -4,11 +4,29 @@
 #include "login.h"
 
 #include <QCache>
+#include <QSqlError>
 #include <QSqlQuery>
 
-#include <functional>
-
 namespace KvorraLib {
+
+// The engine's own text of a failure where it gives one, else Qt's description of it.
+QString engineMessage(const QSqlError &error);
+
+// A backend's watch over the statements of one connection, and over its closing.
+class ConnectionWatch
+{
+public:
+    virtual ~ConnectionWatch() = default;
+    // Why no statement may run on database now; empty when one may.
+    virtual QString refusal(const QSqlDatabase &database) = 0;
+    // A statement failed with error: the message for the user.
+    virtual QString failed(const QSqlError &error) = 0;
+    // A statement that the watch let run has ended.
+    virtual void finished() = 0;
+    // Just before database closes, with no statement left open on it, and just after.
+    virtual void closing(const QSqlDatabase &database) = 0;
+    virtual void closed() = 0;
+};
 
 // Runs statements on the Qt SQL connection named connectionName, after resolving the database
 // prefixes with the backend's replacements.
@@ -21,13 +39,10 @@ namespace KvorraLib {
 class SqlDatabase : public Database
 {
 public:
-    // Checked before every statement: why no statement may run on the connection now, or an
-    // empty text when it may.
-    using StatementGuard = std::function<QString(const QSqlDatabase &)>;
-
     SqlDatabase(const QString &connectionName, const PrefixReplacements &prefixes);
 
-    void setStatementGuard(StatementGuard guard) { m_guard = std::move(guard); }
+    // Asked before every statement and told of every failure; must outlive this object.
+    void setWatch(ConnectionWatch *watch) { m_watch = watch; }
 
     QVariant GetSql(QString &strSql, const QString &column, const QVariant &defaultValue) override;
     bool execute(QString &strSql) override;
@@ -36,10 +51,14 @@ public:
 
 private:
     // Announces strSql and clears the last failure; false with a message when the connection is
-    // closed or the statement guard refuses.
+    // closed or the watch refuses.
     bool start(const QString &strSql);
-    // Rewrites and runs strSql on query; false with the engine's message kept.
+    // Rewrites and runs strSql on query; false with the failure kept.
     bool run(QSqlQuery &query, const QString &strSql);
+    // Keeps the message for a failed statement.
+    void fail(const QSqlError &error);
+    // Tells the watch that a statement it let run has ended.
+    void finish();
     // The kept statement for strSql, prepared now when it is new; null when statements are not
     // kept on this connection or strSql does not prepare (the caller then runs it as it is, so
     // that its failure reads as it always has).
@@ -50,7 +69,7 @@ private:
 
     QString m_connectionName;
     PrefixReplacements m_prefixes;
-    StatementGuard m_guard;
+    ConnectionWatch *m_watch = nullptr;
     QString m_lastError;
     qint64 m_rowsChanged = -1;
     bool m_keepsLookups = false;

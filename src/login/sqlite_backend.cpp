@@ -2,8 +2,9 @@
 
 #include "kvorra_settings.h"
 #include "sql_connection.h"
-#include "sqlite_moved_file.h"
 #include "sqlite_other_years.h"
+#include "sqlite_watch.h"
+#include "used_tables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,17 +91,23 @@ std::unique_ptr<SqlConnection> SqliteBackend::openFiles(const QString &dataFolde
         }
     }
 
-    auto connection = std::make_unique<SqlConnection>(
-        driverName, PrefixReplacements{clientSchema + u'.', QStringLiteral("main.")});
+    const PrefixReplacements prefixes{clientSchema + u'.', QStringLiteral("main.")};
+    auto connection = std::make_unique<SqlConnection>(driverName, prefixes);
     QString openError;
     if (!openYearAttachingClient(connection->database(), yearFile, clientFile, access, openError)) {
         error = QStringLiteral("Kan ikke åpne databasen for %1: %2").arg(whose, openError);
         return nullptr;
     }
+    error = missingTableMessage(connection->database(), prefixes, whose);
+    if (!error.isEmpty())
+        return nullptr;
+    const auto files =
+        openSqliteFiles(connection->database(),
+                        {{QStringLiteral("main"), yearFile}, {clientSchema, clientFile}}, error);
+    if (!files)
+        return nullptr;
+    connection->setWatch(std::make_unique<SqliteWatch>(*files));
     connection->setLocation({driverName, QDir::toNativeSeparators(dataFolder)});
-    connection->setStatementGuard([](const QSqlDatabase &database) {
-        return movedSqliteFileMessage(database, {QStringLiteral("main"), clientSchema});
-    });
     return connection;
 }
 

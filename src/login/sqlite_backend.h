@@ -10,8 +10,10 @@ class SqlConnection;
 // Opens the client's year file and attaches the client's file; "ty.." resolves to the year
 // file and "t.." to the client file. A missing file is never created. The client's other year
 // files in the same folder are reached read only.
-// Once either file has been deleted, renamed or replaced under the open connection, every
-// statement fails with a message instead of changing a file that no longer has a name.
+// Once either file has been deleted, renamed or replaced under the open connection, or the path
+// the settings name leads to another file, every statement fails with a message instead of
+// changing a file the settings no longer name; so too once the engine reports a file damaged
+// (see SqliteWatch).
 class SqliteBackend : public Backend
 {
 public:

@@ -1,15 +1,37 @@
-// Whether an open SQLite connection still works on the files a login opened.
+// Whether an open SQLite connection still works on the files a login opened, and on the files
+// the settings name.
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
-#include <QStringList>
+
+#include <optional>
 
 namespace KvorraLib {
 
-// A message for the user when a file of one of the schemas, opened through database, has been
-// deleted, renamed or replaced since: SQLite keeps writing into the old file, so the work would be
-// reported done and then be lost. Empty while every file is still in its place.
-QString movedSqliteFileMessage(const QSqlDatabase &database, const QStringList &schemas);
+// A file a schema of the connection has open, the path the settings name for it, and the
+// file's identity on disk.
+struct OpenSqliteFile
+{
+    QString schema;
+    QString namedPath;
+    QString openPath; // as SQLite opened it, links resolved
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
+// The files the schemas of database have open, each paired with the path the settings name for
+// it; nullopt with the reason in error when one cannot be told.
+std::optional<QList<OpenSqliteFile>>
+openSqliteFiles(const QSqlDatabase &database, const QList<std::pair<QString, QString>> &namedPaths,
+                QString &error);
+
+// A message for the user when an open file has been deleted, renamed or replaced since it was
+// opened (SQLite keeps writing into the old file, so the work would be reported done and then be
+// lost), or when the path the settings name no longer leads to it, with links followed (a
+// repointed link: the work would go to a file the settings no longer name). Empty while every
+// file is still in its place.
+QString movedSqliteFileMessage(const QSqlDatabase &database, const QList<OpenSqliteFile> &files);
 
 } // namespace KvorraLib

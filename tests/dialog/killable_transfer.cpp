@@ -20,7 +20,7 @@ namespace {
 class AnswerEveryBox : public MessageBoxes
 {
 public:
-    Answer ask(const Request &request) override
+    Answer ask(const Request &request, QWidget *) override
     {
         std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
         return request.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;

@@ -129,13 +129,44 @@ private slots:
         QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(), description);
     }
 
-    // A query that fails reads as no row: the id counts as unknown and nothing is shown.
-    void failingQueryCountsAsNoRow()
+    // A query that fails is not an unknown id: the label says so in red with the engine's
+    // message, the flag stays false (the move is skipped), and the next change looks again.
+    void failingQueryIsShownAsAFailure()
     {
-        m_fixture->store().run(ClientStore::Part::Client, 1001, 2026, "DROP TABLE Payroll");
+        const auto client = ClientStore::Part::Client;
+        m_fixture->store().run(client, 1001, 2026, "ALTER TABLE Payroll RENAME TO PayrollAway");
         m_fixture->paste("txtGrid_FROM", "150");
-        QCOMPARE(m_fixture->trace.statements, QStringList{ExistenceQuery(150)});
-        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(), QString());
+        m_fixture->paste("txtGRID_to", "200");
+        QCOMPARE(m_fixture->trace.statements,
+                 (QStringList{ExistenceQuery(150), ExistenceQuery(200)}));
+        for (const Side &side : Sides) {
+            QLabel *label = m_fixture->label(side.description);
+            QVERIFY2(label->text().startsWith("Feil ved oppslag: "), qPrintable(label->text()));
+            QVERIFY2(label->text().contains("payroll", Qt::CaseInsensitive),
+                     qPrintable(label->text()));
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+            QCOMPARE(label->toolTip(), label->text());
+        }
+        m_fixture->trace.statements.clear();
+        m_fixture->click("cmdTransfer");
+        QCOMPARE(m_fixture->trace.statements, QStringList());
+        QCOMPARE(m_fixture->label("lblTransferStatus")->text(),
+                 QStringLiteral("\r\nOppdatering fullført, sjekk at dataene er riktige. "
+                                "Lønnsinnstilling må slettes manuelt."));
+
+        m_fixture->store().run(client, 1001, 2026, "ALTER TABLE PayrollAway RENAME TO Payroll");
+        QTest::keyClick(m_fixture->box("txtGrid_FROM"), Qt::Key_End);
+        QTest::keyClick(m_fixture->box("txtGrid_FROM"), Qt::Key_Backspace);
+        QTest::keyClick(m_fixture->box("txtGrid_FROM"), Qt::Key_0);
+        QLabel *from = m_fixture->label("lbl_FROM_Text");
+        QCOMPARE(from->text(), QStringLiteral("Lønnsart 120 (Klient/system)"));
+        QCOMPARE(from->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(from->toolTip(), QString());
+        // A later connect looks the other side up again.
+        m_fixture->click("cmdConnect");
+        m_fixture->click("cmdConnect");
+        QCOMPARE(m_fixture->label("lbl_TO_Text")->text(),
+                 QStringLiteral("Lønnsart 130 (Klient/system)"));
     }
 
     // After a connect both ids are described from the database now connected, not the old one.

@@ -15,6 +15,12 @@ using Part = ClientStore::Part;
 const QString Move150To200 = QStringLiteral(" SET GridColRef=200 WHERE GridColRef=150");
 const QString MovePayroll = QStringLiteral("UPDATE ty..TransPayroll") + Move150To200;
 const QString MoveInvoice = QStringLiteral("UPDATE ty..TransInvoice") + Move150To200;
+// Both settings looked up again before the move.
+const QStringList Recheck = {
+    QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = 150"),
+    QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = 150"),
+    QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = 200"),
+    QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = 200")};
 const QString StartLine = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200");
 const QString PayrollMovedLine = QStringLiteral("\r\n- Lønnstranser er oppdatert");
 
@@ -121,16 +127,16 @@ private slots:
         QTest::addColumn<QStringList>("invoiceRows");
         QTest::newRow("lock timeout, payroll rows held")
             << int(Timeout::LockSetting) << "TransPayroll"
-            << "lock timeout" << QStringList{MovePayroll} << StartLine << PayrollBefore
+            << "lock timeout" << Recheck + QStringList{MovePayroll} << StartLine << PayrollBefore
             << InvoiceBefore;
         QTest::newRow("lock timeout, invoice rows held")
             << int(Timeout::LockSetting) << "TransInvoice"
-            << "lock timeout" << QStringList{MovePayroll, MoveInvoice}
+            << "lock timeout" << Recheck + QStringList{MovePayroll, MoveInvoice}
             << StartLine + PayrollMovedLine << PayrollMoved << InvoiceBefore;
         QTest::newRow("statement timeout of the role")
             << int(Timeout::RoleStatementTimeout) << "TransPayroll"
-            << "statement timeout" << QStringList{MovePayroll} << StartLine << PayrollBefore
-            << InvoiceBefore;
+            << "statement timeout" << Recheck + QStringList{MovePayroll} << StartLine
+            << PayrollBefore << InvoiceBefore;
     }
     void timeoutDuringTheTransfer()
     {
@@ -165,8 +171,9 @@ private slots:
         verifyRows(payrollRows, invoiceRows);
     }
 
-    // The server goes down after the lookups: the transfer fails on the "FEIL - " path, a new
-    // login is refused while it is down, and once it is back the dialog connects and finishes.
+    // The server goes down after the lookups: checking the settings again fails on the "FEIL - "
+    // path before any change is sent, a new login is refused while it is down, and once it is
+    // back the dialog connects and finishes.
     void serverStoppedBetweenLookupAndTransfer()
     {
         QCOMPARE(serverScript("pause"), 0);
@@ -175,10 +182,13 @@ private slots:
         m_fixture->click("cmdTransfer");
         const bool resumed = serverScript("resume") == 0;
 
-        QCOMPARE(m_fixture->trace.statements, QStringList{MovePayroll});
+        for (const QString &statement : std::as_const(m_fixture->trace.statements))
+            QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString shown = m_fixture->boxes.asked.at(1).text;
-        QVERIFY(!shown.trimmed().isEmpty());
+        QVERIFY2(shown.startsWith("Ingenting er overført: lønnsinnstilling 150 (FRA gridcol) kunne"
+                                  " ikke kontrolleres på nytt ("),
+                 qPrintable(shown));
         QCOMPARE(transferLog(), StartLine + "\r\nFEIL - " + shown);
         QVERIFY(resumed);
         verifyRows(PayrollBefore, InvoiceBefore);

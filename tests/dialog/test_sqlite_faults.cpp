@@ -23,6 +23,14 @@ const QString CountPayroll =
 const QString CountInvoice =
     QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransInvoice WHERE GridColRef = 150");
 const QString DeleteSource = QStringLiteral("DELETE FROM t..Payroll WHERE ID = 150");
+const QString Exists150 = QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = 150");
+const QString Exists200 = QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = 200");
+// Both settings looked up again before the move.
+const QStringList Recheck = {
+    Exists150, QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = 150"), Exists200,
+    QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = 200")};
+// A file gone from under the connection refuses the lookups again, and so nothing is moved.
+const QStringList RecheckRefused = {Exists150, Exists200, Exists150, Exists200};
 const QString StartLine = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200");
 const QString MovedLines =
     QStringLiteral("\r\n- Lønnstranser er oppdatert\r\n- Fakturatranser er oppdatert");
@@ -81,20 +89,20 @@ private slots:
         QTest::addColumn<QStringList>("payrollRows");
         QTest::addColumn<QStringList>("invoiceRows");
         QTest::addColumn<QStringList>("settings");
-        const QStringList all{MovePayroll, MoveInvoice, CountPayroll, CountInvoice, DeleteSource};
+        const QStringList all = Recheck + QStringList{MovePayroll, MoveInvoice, CountPayroll,
+                                                      CountInvoice, DeleteSource};
+        const QStringList firstMove = Recheck + QStringList{MovePayroll};
         const QString beforeDelete = StartLine + MovedLines + DeleteLine;
 
         QTest::newRow("year file locked")
-            << int(Fault::Locked) << int(Part::Year) << "database is locked"
-            << QStringList{MovePayroll} << StartLine << PayrollBefore << InvoiceBefore
-            << SettingsBefore;
+            << int(Fault::Locked) << int(Part::Year) << "database is locked" << firstMove
+            << StartLine << PayrollBefore << InvoiceBefore << SettingsBefore;
         QTest::newRow("client file locked")
             << int(Fault::Locked) << int(Part::Client) << "database is locked" << all
             << beforeDelete << PayrollMoved << InvoiceMoved << SettingsBefore;
         QTest::newRow("year file read-only")
-            << int(Fault::ReadOnly) << int(Part::Year) << "readonly database"
-            << QStringList{MovePayroll} << StartLine << PayrollBefore << InvoiceBefore
-            << SettingsBefore;
+            << int(Fault::ReadOnly) << int(Part::Year) << "readonly database" << firstMove
+            << StartLine << PayrollBefore << InvoiceBefore << SettingsBefore;
         QTest::newRow("client file read-only")
             << int(Fault::ReadOnly) << int(Part::Client) << "readonly database" << all
             << beforeDelete << PayrollMoved << InvoiceMoved << SettingsBefore;
@@ -102,20 +110,16 @@ private slots:
         // reported it done.
         QTest::newRow("year file deleted")
             << int(Fault::Deleted) << int(Part::Year) << "er slettet, flyttet eller erstattet"
-            << QStringList{MovePayroll} << StartLine << QStringList() << QStringList()
-            << SettingsBefore;
+            << RecheckRefused << StartLine << QStringList() << QStringList() << SettingsBefore;
         QTest::newRow("client file deleted")
             << int(Fault::Deleted) << int(Part::Client) << "er slettet, flyttet eller erstattet"
-            << QStringList{MovePayroll} << StartLine << PayrollBefore << InvoiceBefore
-            << QStringList();
+            << RecheckRefused << StartLine << PayrollBefore << InvoiceBefore << QStringList();
         QTest::newRow("year file replaced by a copy")
             << int(Fault::Replaced) << int(Part::Year) << "er slettet, flyttet eller erstattet"
-            << QStringList{MovePayroll} << StartLine << PayrollBefore << InvoiceBefore
-            << SettingsBefore;
+            << RecheckRefused << StartLine << PayrollBefore << InvoiceBefore << SettingsBefore;
         QTest::newRow("client file replaced by a copy")
             << int(Fault::Replaced) << int(Part::Client) << "er slettet, flyttet eller erstattet"
-            << QStringList{MovePayroll} << StartLine << PayrollBefore << InvoiceBefore
-            << SettingsBefore;
+            << RecheckRefused << StartLine << PayrollBefore << InvoiceBefore << SettingsBefore;
     }
     void faultDuringTheTransfer()
     {

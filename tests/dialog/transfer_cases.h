@@ -31,6 +31,14 @@ QStringList CountReferences(int id)
         QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransInvoice WHERE GridColRef = %1")
             .arg(id)};
 }
+// The lookups of a setting from 101 to 500 that exists: its id, then its payroll type.
+QStringList Lookups(int id)
+{
+    return {QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = %1").arg(id),
+            QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = %1").arg(id)};
+}
+// Both settings looked up again just before the move.
+const QStringList Recheck150And200 = Lookups(150) + Lookups(200);
 
 const QString StartLine150To200 = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200");
 const QString PayrollMovedLine = QStringLiteral("- Lønnstranser er oppdatert");
@@ -211,7 +219,8 @@ private slots:
         clickTransferWatchingThePaints();
 
         QCOMPARE(m_fixture->boxes.asked, QList<MessageBoxes::Request>{Confirmation});
-        QStringList statements{MovePayroll(150, 200), MoveInvoice(150, 200)};
+        QStringList statements =
+            Recheck150And200 + QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)};
         QString log = StartLine150To200 + "\r\n" + PayrollMovedLine + "\r\n" + InvoiceMovedLine;
         if (deleteSource) {
             statements << CountReferences(150) << DeleteSetting(150);
@@ -253,6 +262,83 @@ private slots:
         verifyRows(PayrollRowsBefore, InvoiceRowsBefore, Without(SettingsBefore, "101:101"));
     }
 
+    // Another administrator changes a setting between its lookup and "Overfør": nothing is sent
+    // but the lookups, the failure names the setting, and both boxes are described afresh.
+    void settingChangedBeforeTheMove_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("fromText");
+        QTest::addColumn<QString>("toText");
+        const QString from = QStringLiteral("Lønnsart 120 (Klient/system)");
+        QTest::newRow("target deleted") << "DELETE FROM Payroll WHERE id = 200"
+                                        << "lønnsinnstilling 200 (TIL gridcol) finnes ikke lenger"
+                                        << Without(SettingsBefore, "200:130") << from << "";
+        QTest::newRow("target given another payroll type")
+            << "UPDATE Payroll SET SalaryType = '131' WHERE id = 200"
+            << "lønnsinnstilling 200 (TIL gridcol) er endret etter at den ble slått opp"
+            << QStringList(SettingsBefore).replaceInStrings("200:130", "200:131") << from
+            << "Lønnsart 131 (Klient/system)";
+        QTest::newRow("source deleted") << "DELETE FROM Payroll WHERE id = 150"
+                                        << "lønnsinnstilling 150 (FRA gridcol) finnes ikke lenger"
+                                        << Without(SettingsBefore, "150:120") << ""
+                                        << "Lønnsart 130 (Klient/system)";
+    }
+    void settingChangedBeforeTheMove()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, changed);
+        QFETCH(QStringList, settings);
+        QFETCH(QString, fromText);
+        QFETCH(QString, toText);
+        prepare("150", "200", true);
+        m_fixture->store().run(ClientStore::Part::Client, 1001, 2026, change);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->click("cmdTransfer");
+
+        const QString failure =
+            "Ingenting er overført: " + changed + ". Kontroller beskrivelsene og prøv igjen.";
+        QCOMPARE(m_fixture->boxes.asked,
+                 (QList<MessageBoxes::Request>{Confirmation, FailureBox(failure)}));
+        for (const QString &statement : std::as_const(m_fixture->trace.statements))
+            QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
+        QCOMPARE(transferLog(), StartLine150To200 + "\r\nFEIL - " + failure);
+        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, settings);
+        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(), fromText);
+        QCOMPARE(m_fixture->label("lbl_TO_Text")->text(), toText);
+
+        // Described afresh, a changed target may be used at once; a missing one moves nothing.
+        m_fixture->trace.statements.clear();
+        m_fixture->boxes.asked.clear();
+        const bool bothDescribed = !fromText.isEmpty() && !toText.isEmpty();
+        if (bothDescribed)
+            m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        m_fixture->control<QCheckBox>("chkDelete")->setChecked(false);
+        m_fixture->click("cmdTransfer");
+        QVERIFY2(transferLog().endsWith(EndLine), qPrintable(transferLog()));
+        verifyRows(bothDescribed ? PayrollRowsMoved : PayrollRowsBefore,
+                   bothDescribed ? InvoiceRowsMoved : InvoiceRowsBefore, settings);
+    }
+
+    // A DELETE that removes no row is not logged as done: the setting was deleted by another
+    // administrator after its lookup.
+    void deleteThatRemovesNoRowFails()
+    {
+        prepare("150", "777", true);
+        m_fixture->store().run(ClientStore::Part::Client, 1001, 2026,
+                               "DELETE FROM Payroll WHERE id = 150");
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->click("cmdTransfer");
+
+        const QString failure = "Fant ikke lønnsinnstilling 150, så ingenting er slettet.";
+        QCOMPARE(m_fixture->boxes.asked, QList<MessageBoxes::Request>{FailureBox(failure)});
+        QCOMPARE(m_fixture->trace.statements, QStringList{DeleteSetting(150)});
+        QCOMPARE(transferLog(), "\r\nSletter lønnsinnstilling/gridcol 150\r\nFEIL - " + failure);
+        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, Without(SettingsBefore, "150:120"));
+    }
+
     // A trigger makes one statement fail: what ran before stays done, nothing after is sent.
     void failingStatement_data()
     {
@@ -268,19 +354,21 @@ private slots:
         QTest::newRow("first update")
             << false << "TransPayroll"
             << "UPDATE"
-            << "Lønnstranser er låst" << QStringList{MovePayroll(150, 200)} << StartLine150To200
-            << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
+            << "Lønnstranser er låst" << Recheck150And200 + QStringList{MovePayroll(150, 200)}
+            << StartLine150To200 << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
         QTest::newRow("second update")
             << false << "TransInvoice"
             << "UPDATE"
-            << "Fakturatranser er låst" << QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)}
+            << "Fakturatranser er låst"
+            << Recheck150And200 + QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)}
             << StartLine150To200 + "\r\n" + PayrollMovedLine << PayrollRowsMoved
             << InvoiceRowsBefore << SettingsBefore;
         QTest::newRow("delete") << true << "Payroll"
                                 << "DELETE"
                                 << "Lønnsinnstillingen er i bruk"
-                                << (QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)}
-                                    << CountReferences(150) << DeleteSetting(150))
+                                << Recheck150And200 +
+                                       QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)} +
+                                       CountReferences(150) + QStringList{DeleteSetting(150)}
                                 << StartLine150To200 + "\r\n" + PayrollMovedLine + "\r\n" +
                                        InvoiceMovedLine + "\r\nSletter lønnsinnstilling/gridcol 150"
                                 << PayrollRowsMoved << InvoiceRowsMoved << SettingsBefore;
@@ -321,8 +409,8 @@ private slots:
         verifyRows(payrollRows, invoiceRows, settings);
     }
 
-    // The server goes away between the lookups and the transfer: the first statement fails on
-    // the "FEIL - " path with the component's message, and nothing after it is sent.
+    // The server goes away between the lookups and the transfer: checking the settings again
+    // fails on the "FEIL - " path with the component's message, and no change is sent.
     void serverLostBeforeTheTransfer()
     {
         prepare("150", "200", true);
@@ -334,9 +422,12 @@ private slots:
 
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString message = m_fixture->boxes.asked.at(1).text;
-        QVERIFY(!message.isEmpty());
+        QVERIFY2(message.startsWith("Ingenting er overført: lønnsinnstilling 150 (FRA gridcol)"
+                                    " kunne ikke kontrolleres på nytt ("),
+                 qPrintable(message));
         QCOMPARE(m_fixture->boxes.asked.at(1), FailureBox(message));
-        QCOMPARE(m_fixture->trace.statements, QStringList{MovePayroll(150, 200)});
+        for (const QString &statement : std::as_const(m_fixture->trace.statements))
+            QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
         QCOMPARE(transferLog(), StartLine150To200 + "\r\nFEIL - " + message);
         verifyRows(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
@@ -405,7 +496,14 @@ private slots:
 
         QCOMPARE(m_fixture->boxes.asked,
                  (QList<MessageBoxes::Request>{Confirmation, FailureBox(failureText)}));
-        QCOMPARE(m_fixture->trace.statements, QStringList{MovePayroll(150, 200)});
+        // Every lookup of the broken object answers 600: the settings read as unchanged.
+        const QStringList recheck = {"SELECT id AS it FROM t..Payroll WHERE id = 150",
+                                     "SELECT SalaryType AS it FROM t..Payroll WHERE id = 150",
+                                     "SELECT ActivitiesRef AS it FROM t..Payroll WHERE id = 150",
+                                     "SELECT id AS it FROM t..Payroll WHERE id = 200",
+                                     "SELECT SalaryType AS it FROM t..Payroll WHERE id = 200",
+                                     "SELECT ActivitiesRef AS it FROM t..Payroll WHERE id = 200"};
+        QCOMPARE(m_fixture->trace.statements, recheck + QStringList{MovePayroll(150, 200)});
         QCOMPARE(transferLog(), StartLine150To200 + "\r\nFEIL - " + failureText);
     }
 

@@ -135,6 +135,73 @@ private slots:
         QVERIFY(QSqlDatabase::connectionNames().isEmpty());
     }
 
+    // The tables and columns the dialog uses must be there; anything else is refused with a
+    // message naming what is missing. Names match as SQLite matches them, in any case.
+    void loginChecksTheTables_data()
+    {
+        QTest::addColumn<QStringList>("clientSchema");
+        QTest::addColumn<QStringList>("yearSchema");
+        QTest::addColumn<QString>("message");
+        const QStringList client = KvorraLib::clientSchemaStatements();
+        const QStringList year = KvorraLib::yearSchemaStatements();
+        const QString refused = "Databasen for klient 1001, år 2026 kan ikke brukes: ";
+        QTest::newRow("complete") << client << year << QString();
+        QTest::newRow("names in other cases")
+            << QStringList{"CREATE TABLE payroll (ID INTEGER PRIMARY KEY, salarytype TEXT,"
+                           " ACTIVITIESREF INTEGER)"}
+            << QStringList{"CREATE TABLE transpayroll (gridcolref INTEGER)",
+                           "CREATE TABLE TRANSINVOICE (GRIDCOLREF INTEGER)"}
+            << QString();
+        QTest::newRow("id without a type") << QStringList{"CREATE TABLE Payroll (id, SalaryType,"
+                                                          " ActivitiesRef)"}
+                                           << year << QString();
+        QTest::newRow("client file without Payroll")
+            << QStringList{"CREATE TABLE Settings (id INTEGER)"} << year
+            << refused + "tabellen «Payroll» finnes ikke eller kan ikke leses (no such table: "
+                         "client.Payroll).";
+        QTest::newRow("Payroll without ActivitiesRef")
+            << QStringList{"CREATE TABLE Payroll (id INTEGER PRIMARY KEY, SalaryType TEXT)"} << year
+            << refused + "tabellen «Payroll» mangler kolonnen «ActivitiesRef» (no such column: "
+                         "ActivitiesRef).";
+        QTest::newRow("year file without TransInvoice")
+            << client << year.mid(0, 2)
+            << refused + "tabellen «TransInvoice» finnes ikke eller kan ikke leses (no such "
+                         "table: main.TransInvoice).";
+        QTest::newRow("TransPayroll with another reference column")
+            << client
+            << QStringList{"CREATE TABLE TransPayroll (id INTEGER PRIMARY KEY, GridCol INTEGER)",
+                           year.at(2)}
+            << refused + "tabellen «TransPayroll» mangler kolonnen «GridColRef» (no such column: "
+                         "GridColRef).";
+        QTest::newRow("year file without tables")
+            << client << QStringList{}
+            << refused + "tabellen «TransPayroll» finnes ikke eller kan ikke leses (no such "
+                         "table: main.TransPayroll).";
+    }
+    void loginChecksTheTables()
+    {
+        QFETCH(QStringList, clientSchema);
+        QFETCH(QStringList, yearSchema);
+        QFETCH(QString, message);
+        const QDir folder(m_fixture->folder());
+        QString error;
+        QVERIFY2(KvorraLib::createSqliteDatabase(
+                     folder.filePath(KvorraLib::sqliteClientFileName(1001)), clientSchema, error),
+                 qPrintable(error));
+        QVERIFY2(KvorraLib::createSqliteDatabase(
+                     folder.filePath(KvorraLib::sqliteYearFileName(1001, 2026)), yearSchema, error),
+                 qPrintable(error));
+
+        KvorraLib::Kvorra component;
+        std::unique_ptr<Connection> connection;
+        const bool accepted = component.Loginn(1001, {}, {}, connection, 2026);
+        QCOMPARE(component.m_error(), message);
+        QCOMPARE(accepted, message.isEmpty());
+        QCOMPARE(bool(connection), message.isEmpty());
+        connection.reset();
+        QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+    }
+
     void refusedLoginKeepsTheCallersConnection()
     {
         m_fixture->createClient(1001);

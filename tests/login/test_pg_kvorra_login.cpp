@@ -24,6 +24,11 @@ void createClients(const PgServerFixture &server)
     server.createClient(1001, 2025, {}, transactions(2));
     server.createClient(1002, 2026, {"INSERT INTO Payroll VALUES (501, '220', 4, 'Timelønn 1002')"},
                         transactions(1));
+    // Schemas that lack what the dialog uses.
+    server.createClient(1004, 2026, {}, {});
+    server.run({"DROP TABLE client_1004.Payroll"});
+    server.createClient(1005, 2026, {}, {});
+    server.run({"ALTER TABLE client_1005_2026.TransInvoice RENAME COLUMN GridColRef TO GridCol"});
 }
 
 QString value(Connection &connection, const QString &statement)
@@ -209,6 +214,16 @@ private slots:
         QTest::newRow("another client's year")
             << right << false << 1002 << 2025 << false
             << QStringList{"klient 1002", "år 2025", "«client_1002_2025»"} << "«client_1002»";
+        QTest::newRow("client schema without Payroll")
+            << right << false << 1004 << 2026 << false
+            << QStringList{"Databasen for klient 1004, år 2026 kan ikke brukes: tabellen "
+                           "«Payroll» finnes ikke eller kan ikke leses ("}
+            << "";
+        QTest::newRow("TransInvoice without GridColRef")
+            << right << false << 1005 << 2026 << false
+            << QStringList{"Databasen for klient 1005, år 2026 kan ikke brukes: tabellen "
+                           "«TransInvoice» mangler kolonnen «GridColRef» ("}
+            << "";
         QTest::newRow("no server at the socket folder")
             << right << false << 1001 << 2026 << true
             << (both + QStringList{"No such file or directory"}) << "";

@@ -1,0 +1,60 @@
+#include "visible_text.h"
+
+#include <QList>
+
+namespace {
+
+constexpr char32_t FirstControlPicture = 0x2400;
+constexpr char32_t DeletePicture = 0x2421;
+constexpr char16_t FirstStrongIsolate = 0x2068;
+constexpr char16_t PopDirectionalIsolate = 0x2069;
+
+bool IsInvisible(char32_t character)
+{
+    switch (QChar::category(character)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsRightToLeft(char32_t character)
+{
+    const QChar::Direction direction = QChar::direction(character);
+    return direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirAN;
+}
+
+QString Placeholder(char32_t character)
+{
+    if (character < 0x20)
+        return QString(QChar(FirstControlPicture + character));
+    if (character == 0x7f)
+        return QString(QChar(DeletePicture));
+    return QStringLiteral("<U+%1>").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+QString VisibleText(const QString &text)
+{
+    QString shown;
+    bool rightToLeft = false;
+    // Unpaired surrogates come out of toUcs4() as the replacement character.
+    const QList<uint> characters = text.toUcs4();
+    for (const char32_t character : characters) {
+        if (IsInvisible(character)) {
+            shown += Placeholder(character);
+            continue;
+        }
+        rightToLeft = rightToLeft || IsRightToLeft(character);
+        shown += QString::fromUcs4(&character, 1);
+    }
+    if (rightToLeft)
+        return QChar(FirstStrongIsolate) + shown + QChar(PopDirectionalIsolate);
+    return shown;
+}
