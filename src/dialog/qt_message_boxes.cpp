@@ -1,8 +1,8 @@
 #include "qt_message_boxes.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QAbstractButton>
 
 #include <array>
 

@@ -173,7 +173,12 @@ private slots:
 
         QCOMPARE(m_fixture->boxes.asked.first().text, QStringLiteral("Er du HELT sikker? 100%?"));
         m_fixture->boxes.asked.removeFirst();
+        // Both settings are looked up again before the move.
         const QStringList moves = {
+            "SELECT id AS it FROM t..Payroll WHERE id = 150",
+            "SELECT SalaryType AS it FROM t..Payroll WHERE id = 150",
+            "SELECT id AS it FROM t..Payroll WHERE id = 200",
+            "SELECT SalaryType AS it FROM t..Payroll WHERE id = 200",
             "UPDATE ty..TransPayroll SET GridColRef=200 WHERE GridColRef=150",
             "UPDATE ty..TransInvoice SET GridColRef=200 WHERE GridColRef=150"};
         verifyRefused(InUseText(150, "År 2025: 1 lønnstransaksjon og 1 fakturatransaksjon."),

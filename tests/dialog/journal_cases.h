@@ -128,7 +128,7 @@ private slots:
         QStringList sentToDatabase = statements;
         if (deleteSource) // the delete guard's reads in the connected year go before the delete
             sentToDatabase = sentToDatabase.mid(0, 2) + CountReferences150 + sentToDatabase.mid(2);
-        QCOMPARE(m_fixture->trace.statements, sentToDatabase);
+        QCOMPARE(sentWithoutLookups(), sentToDatabase);
         QVERIFY2(!transferLog().contains(QStringLiteral("FEIL")), qPrintable(transferLog()));
         const QList<QJsonObject> entries = journal();
         QCOMPARE(entries.size(), 2);
@@ -272,7 +272,7 @@ private slots:
         const Counts before = counts();
         m_fixture->click("cmdTransfer");
 
-        QCOMPARE(m_fixture->trace.statements, QStringList());
+        QCOMPARE(sentWithoutLookups(), QStringList());
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString message = m_fixture->boxes.asked.at(1).text;
         QVERIFY2(message.startsWith(StartFailurePrefix.arg(QDir::toNativeSeparators(file))),
@@ -301,7 +301,7 @@ private slots:
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->click("cmdTransfer");
 
-        QCOMPARE(m_fixture->trace.statements.size(), 3);
+        QCOMPARE(sentWithoutLookups().size(), 5);
         QCOMPARE(counts().setting, 0);
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString message = m_fixture->boxes.asked.at(1).text;
@@ -322,6 +322,17 @@ private:
     }
 
     QString transferLog() { return m_fixture->label("lblTransferStatus")->text(); }
+
+    // The statements sent, without the lookups that describe a setting (the transfer looks both
+    // settings up again before the move; those reads are not part of its record).
+    QStringList sentWithoutLookups() const
+    {
+        static const QRegularExpression lookup(QStringLiteral(
+            "^SELECT (id|SalaryType|ActivitiesRef) AS it FROM t\\.\\.Payroll WHERE id = "));
+        QStringList sent = m_fixture->trace.statements;
+        sent.removeIf([](const QString &statement) { return lookup.match(statement).hasMatch(); });
+        return sent;
+    }
 
     // A journal folder that cannot take the started entry; empty when this system or user
     // cannot make the fault.

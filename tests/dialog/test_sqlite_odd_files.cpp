@@ -54,8 +54,8 @@ private slots:
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     }
 
-    // Ids stored as text match no number: the source is unknown, and its delete removes no row,
-    // which is a failure instead of a "slettet" line.
+    // Ids stored as text match no number: the unused source 101 is unknown, and its delete
+    // removes no row, which is a failure instead of a "slettet" line.
     void idsStoredAsText()
     {
         SqliteFile client(clientFile());
@@ -68,17 +68,17 @@ private slots:
             client.run(QString::fromLatin1(statement));
         m_fixture->openDialog();
         m_fixture->connectTo(1001, 2026);
-        m_fixture->paste("txtGrid_FROM", "150");
+        m_fixture->paste("txtGrid_FROM", "101");
         m_fixture->paste("txtGRID_to", "200");
         QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(), QString());
         m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->click("cmdTransfer");
 
-        const QString failure = "Fant ikke lønnsinnstilling 150, så ingenting er slettet.";
+        const QString failure = "Fant ikke lønnsinnstilling 101, så ingenting er slettet.";
         QCOMPARE(m_fixture->boxes.asked.last().text, failure);
         QCOMPARE(m_fixture->label("lblTransferStatus")->text(),
-                 "\r\nSletter lønnsinnstilling/gridcol 150\r\nFEIL - " + failure);
+                 "\r\nSletter lønnsinnstilling/gridcol 101\r\nFEIL - " + failure);
         QCOMPARE(client.pairs("SELECT id, SalaryType FROM Payroll ORDER BY CAST(id AS INTEGER)"),
                  SettingsBefore);
         QCOMPARE(client.pairs("SELECT COUNT(*), typeof(id) FROM Payroll GROUP BY typeof(id)"),

@@ -322,21 +322,21 @@ private slots:
                    bothDescribed ? InvoiceRowsMoved : InvoiceRowsBefore, settings);
     }
 
-    // A DELETE that removes no row is not logged as done: the setting was deleted by another
-    // administrator after its lookup.
+    // A DELETE that removes no row is not logged as done: the unused setting 101 was deleted by
+    // another administrator after its lookup.
     void deleteThatRemovesNoRowFails()
     {
-        prepare("150", "777", true);
+        prepare("101", "777", true);
         m_fixture->store().run(ClientStore::Part::Client, 1001, 2026,
-                               "DELETE FROM Payroll WHERE id = 150");
+                               "DELETE FROM Payroll WHERE id = 101");
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->click("cmdTransfer");
 
-        const QString failure = "Fant ikke lønnsinnstilling 150, så ingenting er slettet.";
+        const QString failure = "Fant ikke lønnsinnstilling 101, så ingenting er slettet.";
         QCOMPARE(m_fixture->boxes.asked, QList<MessageBoxes::Request>{FailureBox(failure)});
-        QCOMPARE(m_fixture->trace.statements, QStringList{DeleteSetting(150)});
-        QCOMPARE(transferLog(), "\r\nSletter lønnsinnstilling/gridcol 150\r\nFEIL - " + failure);
-        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, Without(SettingsBefore, "150:120"));
+        QCOMPARE(m_fixture->trace.statements, CountReferences(101) << DeleteSetting(101));
+        QCOMPARE(transferLog(), "\r\nSletter lønnsinnstilling/gridcol 101\r\nFEIL - " + failure);
+        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, Without(SettingsBefore, "101:101"));
     }
 
     // A trigger makes one statement fail: what ran before stays done, nothing after is sent.
