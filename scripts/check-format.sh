@@ -6,14 +6,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
 [ ${#files[@]} -gt 0 ] || { echo "no C++ files found" >&2; exit 1; }
-unformatted=()
-for file in "${files[@]}"; do
-    [ -f "$file" ] || continue
-    clang-format --dry-run -Werror "$file" > /dev/null 2>&1 || unformatted+=("$file")
-done
-if [ ${#unformatted[@]} -gt 0 ]; then
+if ! report="$(clang-format --dry-run -Werror "${files[@]}" 2>&1)"; then
     echo "Not formatted as .clang-format says (fix with clang-format -i):" >&2
-    printf '  %s\n' "${unformatted[@]}" >&2
+    sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: .*/  \1/p' <<<"$report" | sort -u >&2
     exit 1
 fi
 echo "${#files[@]} C++ files formatted as .clang-format says"
