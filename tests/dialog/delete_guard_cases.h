@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialog_fixture.h"
+#include "transfer_statements.h"
 
 namespace {
 
@@ -16,17 +17,9 @@ const QString MovedLog150To200 =
     QStringLiteral("Starter overføring FRA gridcol 150 TIL 200\r\n- Lønnstranser er oppdatert\r\n"
                    "- Fakturatranser er oppdatert");
 
-QStringList CountReferences(int id)
-{
-    return {
-        QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransPayroll WHERE GridColRef = %1").arg(id),
-        QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransInvoice WHERE GridColRef = %1")
-            .arg(id)};
-}
-QString DeleteSetting(int id)
-{
-    return QStringLiteral("DELETE FROM t..Payroll WHERE ID = %1").arg(id);
-}
+using Sent::CountReferences;
+using Sent::DeleteSetting;
+
 QString InUseText(int id, const QString &perYear)
 {
     return QStringLiteral("Lønnsinnstilling %1 er ikke slettet fordi transaksjoner fortsatt viser "
@@ -174,13 +167,9 @@ private slots:
         QCOMPARE(m_fixture->boxes.asked.first().text, QStringLiteral("Er du HELT sikker? 100%?"));
         m_fixture->boxes.asked.removeFirst();
         // Both settings are looked up again before the move.
-        const QStringList moves = {
-            "SELECT id AS it FROM t..Payroll WHERE id = 150",
-            "SELECT SalaryType AS it FROM t..Payroll WHERE id = 150",
-            "SELECT id AS it FROM t..Payroll WHERE id = 200",
-            "SELECT SalaryType AS it FROM t..Payroll WHERE id = 200",
-            "UPDATE ty..TransPayroll SET GridColRef=200 WHERE GridColRef=150",
-            "UPDATE ty..TransInvoice SET GridColRef=200 WHERE GridColRef=150"};
+        const QStringList moves =
+            Sent::Lookups(150) + Sent::Lookups(200) +
+            QStringList{Sent::MovePayroll(150, 200), Sent::MoveInvoice(150, 200)};
         verifyRefused(InUseText(150, "År 2025: 1 lønnstransaksjon og 1 fakturatransaksjon."),
                       moves + CountReferences(150),
                       MovedLog150To200 + "\r\n" + DeleteStart + "150");

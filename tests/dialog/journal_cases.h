@@ -5,6 +5,7 @@
 #include "build_info.h"
 #include "dialog_fixture.h"
 #include "journal_folder.h"
+#include "transfer_statements.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -31,19 +32,6 @@ const QString EndFailurePrefix = QStringLiteral(
     "Overføringen er ferdig, men resultatet kunne ikke føres i overføringsjournalen «%1»: ");
 const QString EndFailureEnd =
     QStringLiteral(". Journalen viser derfor overføringen som uavsluttet.");
-
-QString Statement(const char *pattern, int first, int second)
-{
-    return QString::fromLatin1(pattern).arg(first).arg(second);
-}
-const char *const MovePayrollPattern =
-    "UPDATE ty..TransPayroll SET GridColRef=%1 WHERE GridColRef=%2";
-const char *const MoveInvoicePattern =
-    "UPDATE ty..TransInvoice SET GridColRef=%1 WHERE GridColRef=%2";
-// The delete guard's reads of setting 150 in the connected year.
-const QStringList CountReferences150 = {
-    QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransPayroll WHERE GridColRef = 150"),
-    QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransInvoice WHERE GridColRef = 150")};
 
 // The delete guard's record of client 1001, whose only year is 2026.
 QJsonObject GuardRecord(qint64 payroll, qint64 invoice)
@@ -104,13 +92,11 @@ private slots:
         QTest::addColumn<QStringList>("statements");
         QTest::newRow("move with delete")
             << "200" << true
-            << QStringList{Statement(MovePayrollPattern, 200, 150),
-                           Statement(MoveInvoicePattern, 200, 150),
+            << QStringList{Sent::MovePayroll(150, 200), Sent::MoveInvoice(150, 200),
                            QStringLiteral("DELETE FROM t..Payroll WHERE ID = 150")};
         QTest::newRow("move keeping the source")
             << "600" << false
-            << QStringList{Statement(MovePayrollPattern, 600, 150),
-                           Statement(MoveInvoicePattern, 600, 150)};
+            << QStringList{Sent::MovePayroll(150, 600), Sent::MoveInvoice(150, 600)};
     }
     void fullMove()
     {
@@ -127,7 +113,8 @@ private slots:
 
         QStringList sentToDatabase = statements;
         if (deleteSource) // the delete guard's reads in the connected year go before the delete
-            sentToDatabase = sentToDatabase.mid(0, 2) + CountReferences150 + sentToDatabase.mid(2);
+            sentToDatabase =
+                sentToDatabase.mid(0, 2) + Sent::CountReferences(150) + sentToDatabase.mid(2);
         QCOMPARE(sentWithoutLookups(), sentToDatabase);
         QVERIFY2(!transferLog().contains(QStringLiteral("FEIL")), qPrintable(transferLog()));
         const QList<QJsonObject> entries = journal();
@@ -216,7 +203,7 @@ private slots:
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent.at(0)[u"rowsChanged"].toInteger(-1), before.payroll - after.payroll);
         QVERIFY(before.payroll - after.payroll > 0);
-        QCOMPARE(sent.at(1)[u"sql"].toString(), Statement(MoveInvoicePattern, 200, 150));
+        QCOMPARE(sent.at(1)[u"sql"].toString(), Sent::MoveInvoice(150, 200));
         QCOMPARE(sent.at(1)[u"failure"].toString(), message);
         QVERIFY(!sent.at(1).toObject().contains(u"rowsChanged"));
     }

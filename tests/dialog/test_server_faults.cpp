@@ -3,6 +3,7 @@
 // password on every path, whose password must show up nowhere. The server is a private one of
 // this program's own, as the cases stop and reconfigure it.
 #include "dialog_fixture.h"
+#include "transfer_statements.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -12,15 +13,10 @@ namespace {
 
 using Part = ClientStore::Part;
 
-const QString Move150To200 = QStringLiteral(" SET GridColRef=200 WHERE GridColRef=150");
-const QString MovePayroll = QStringLiteral("UPDATE ty..TransPayroll") + Move150To200;
-const QString MoveInvoice = QStringLiteral("UPDATE ty..TransInvoice") + Move150To200;
+const QString MovePayroll = Sent::MovePayroll(150, 200);
+const QString MoveInvoice = Sent::MoveInvoice(150, 200);
 // Both settings looked up again before the move.
-const QStringList Recheck = {
-    QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = 150"),
-    QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = 150"),
-    QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = 200"),
-    QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = 200")};
+const QStringList Recheck = Sent::Lookups(150) + Sent::Lookups(200);
 const QString StartLine = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200");
 const QString PayrollMovedLine = QStringLiteral("\r\n- Lønnstranser er oppdatert");
 

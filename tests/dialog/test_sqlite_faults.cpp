@@ -2,6 +2,7 @@
 // or replaced while connected. Each case ends on the "FEIL - " path, and the rows show that no
 // statement was half done and none was reported done that did not reach the file.
 #include "dialog_fixture.h"
+#include "transfer_statements.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -15,22 +16,14 @@ namespace {
 enum class Fault { Locked, ReadOnly, Deleted, Replaced };
 using Part = ClientStore::Part;
 
-const QString Move150To200 = QStringLiteral(" SET GridColRef=200 WHERE GridColRef=150");
-const QString MovePayroll = QStringLiteral("UPDATE ty..TransPayroll") + Move150To200;
-const QString MoveInvoice = QStringLiteral("UPDATE ty..TransInvoice") + Move150To200;
-const QString CountPayroll =
-    QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransPayroll WHERE GridColRef = 150");
-const QString CountInvoice =
-    QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransInvoice WHERE GridColRef = 150");
-const QString DeleteSource = QStringLiteral("DELETE FROM t..Payroll WHERE ID = 150");
-const QString Exists150 = QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = 150");
-const QString Exists200 = QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = 200");
+const QString MovePayroll = Sent::MovePayroll(150, 200);
+const QString MoveInvoice = Sent::MoveInvoice(150, 200);
+const QString DeleteSource = Sent::DeleteSetting(150);
 // Both settings looked up again before the move.
-const QStringList Recheck = {
-    Exists150, QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = 150"), Exists200,
-    QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = 200")};
+const QStringList Recheck = Sent::Lookups(150) + Sent::Lookups(200);
 // A file gone from under the connection refuses the lookups again, and so nothing is moved.
-const QStringList RecheckRefused = {Exists150, Exists200, Exists150, Exists200};
+const QStringList RecheckRefused = {Sent::Exists(150), Sent::Exists(200), Sent::Exists(150),
+                                    Sent::Exists(200)};
 const QString StartLine = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200");
 const QString MovedLines =
     QStringLiteral("\r\n- Lønnstranser er oppdatert\r\n- Fakturatranser er oppdatert");
@@ -89,8 +82,8 @@ private slots:
         QTest::addColumn<QStringList>("payrollRows");
         QTest::addColumn<QStringList>("invoiceRows");
         QTest::addColumn<QStringList>("settings");
-        const QStringList all = Recheck + QStringList{MovePayroll, MoveInvoice, CountPayroll,
-                                                      CountInvoice, DeleteSource};
+        const QStringList all = Recheck + QStringList{MovePayroll, MoveInvoice} +
+                                Sent::CountReferences(150) + QStringList{DeleteSource};
         const QStringList firstMove = Recheck + QStringList{MovePayroll};
         const QString beforeDelete = StartLine + MovedLines + DeleteLine;
 

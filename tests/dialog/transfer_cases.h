@@ -2,41 +2,18 @@
 #pragma once
 
 #include "dialog_fixture.h"
+#include "transfer_statements.h"
 
 #include <stdexcept>
 
 namespace {
 
-QString MovePayroll(int from, int to)
-{
-    return QStringLiteral("UPDATE ty..TransPayroll SET GridColRef=%1 WHERE GridColRef=%2")
-        .arg(to)
-        .arg(from);
-}
-QString MoveInvoice(int from, int to)
-{
-    return QStringLiteral("UPDATE ty..TransInvoice SET GridColRef=%1 WHERE GridColRef=%2")
-        .arg(to)
-        .arg(from);
-}
-QString DeleteSetting(int id)
-{
-    return QStringLiteral("DELETE FROM t..Payroll WHERE ID = %1").arg(id);
-}
-// The delete guard's reads in the connected year, sent before the delete.
-QStringList CountReferences(int id)
-{
-    return {
-        QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransPayroll WHERE GridColRef = %1").arg(id),
-        QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransInvoice WHERE GridColRef = %1")
-            .arg(id)};
-}
-// The lookups of a setting from 101 to 500 that exists: its id, then its payroll type.
-QStringList Lookups(int id)
-{
-    return {QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = %1").arg(id),
-            QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = %1").arg(id)};
-}
+using Sent::CountReferences;
+using Sent::DeleteSetting;
+using Sent::Lookups;
+using Sent::MoveInvoice;
+using Sent::MovePayroll;
+
 // Both settings looked up again just before the move.
 const QStringList Recheck150And200 = Lookups(150) + Lookups(200);
 
