@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task needs, where they are missing.
 #
-#   setup.sh [program|test|bench|fuzz|package ...]
+#   setup.sh [program|test|bench|fuzz|package|windows ...]
 #
 #   program  building and running the program (the default)
 #   test     the test suite: the program, the PostgreSQL server and drivers, X and D-Bus for the
@@ -9,6 +9,8 @@
 #   bench    the benchmarks (the PostgreSQL client library's headers)
 #   fuzz     the libFuzzer build: clang with the sanitizer runtime that matches its version
 #   package  the Debian package (Qt Svg for the icons, the desktop entry checker)
+#   windows  the Windows build: mingw-w64, Wine, NSIS, and what builds Qt and SQLite from Debian's
+#            sources with the host's Qt tools
 set -euo pipefail
 
 program=(g++ cmake make qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libsqlite3-dev
@@ -16,6 +18,9 @@ program=(g++ cmake make qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libsqlite
 bench=(libpq-dev postgresql postgresql-client libqt6sql6-psql)
 package=(qt6-svg-dev desktop-file-utils dpkg-dev file lintian xvfb xauth x11-utils dbus-daemon
     dbus-bin)
+windows=("${program[@]}" qt6-base-dev-tools qt6-svg-dev g++-mingw-w64-x86-64-posix
+    gcc-mingw-w64-x86-64-posix wine64 nsis icoutils dpkg-dev ninja-build tcl perl xz-utils xvfb xauth
+    dbus-daemon dbus-bin)
 test=("${program[@]}" "${bench[@]}" "${package[@]}"
     libqt6sql6-odbc unixodbc odbc-postgresql fonts-dejavu-core at-spi2-core openbox clang-format git)
 
@@ -27,7 +32,8 @@ for profile in "${@:-program}"; do
     bench) wanted+=("${program[@]}" "${bench[@]}") ;;
     package) wanted+=("${program[@]}" "${package[@]}") ;;
     fuzz) wanted+=("${program[@]}" clang) ;;
-    *) echo "usage: $0 [program|test|bench|fuzz|package ...]" >&2; exit 2 ;;
+    windows) wanted+=("${windows[@]}") ;;
+    *) echo "usage: $0 [program|test|bench|fuzz|package|windows ...]" >&2; exit 2 ;;
     esac
 done
 

@@ -3,23 +3,12 @@
 #include "sqlite_handle.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace KvorraLib {
 
 namespace {
-
-// The device and inode that path leads to, links followed; nullopt when it leads nowhere.
-std::optional<std::pair<quint64, quint64>> fileIdentity(const QString &path)
-{
-    struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return std::pair<quint64, quint64>(status.st_dev, status.st_ino);
-}
 
 bool hasMoved(sqlite3 *handle, const OpenSqliteFile &file)
 {
@@ -48,7 +37,7 @@ openSqliteFiles(const QSqlDatabase &database, const QList<std::pair<QString, QSt
                         .arg(QDir::toNativeSeparators(namedPath));
             return std::nullopt;
         }
-        files.append({schema, namedPath, openPath, identity->first, identity->second});
+        files.append({schema, namedPath, openPath, *identity});
     }
     return files;
 }
@@ -59,13 +48,12 @@ QString movedSqliteFileMessage(const QSqlDatabase &database, const QList<OpenSql
     if (!handle)
         return QStringLiteral("Databasen kan ikke kontrolleres. Koble fra og til igjen.");
     for (const OpenSqliteFile &file : files) {
-        if (hasMoved(handle, file) ||
-            fileIdentity(file.openPath) != std::pair(file.device, file.inode))
+        if (hasMoved(handle, file) || fileIdentity(file.openPath) != file.identity)
             return QStringLiteral(
                        "Databasefilen «%1» er slettet, flyttet eller erstattet etter "
                        "innloggingen, så setningen er ikke kjørt. Koble fra og til igjen.")
                 .arg(QDir::toNativeSeparators(file.openPath));
-        if (fileIdentity(file.namedPath) != std::pair(file.device, file.inode))
+        if (fileIdentity(file.namedPath) != file.identity)
             return QStringLiteral(
                        "Stien «%1» fører ikke lenger til databasefilen som ble åpnet ved "
                        "innloggingen (en lenke i stien kan være endret), så setningen er ikke "

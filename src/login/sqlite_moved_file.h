@@ -2,6 +2,8 @@
 // the settings name.
 #pragma once
 
+#include "file_identity.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -17,8 +19,7 @@ struct OpenSqliteFile
     QString schema;
     QString namedPath;
     QString openPath; // as SQLite opened it, links resolved
-    quint64 device = 0;
-    quint64 inode = 0;
+    FileIdentity identity;
 };
 
 // The files the schemas of database have open, each paired with the path the settings name for

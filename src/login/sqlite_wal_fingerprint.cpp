@@ -1,8 +1,8 @@
 #include "sqlite_wal_fingerprint.h"
 
-#include <QFile>
+#include "file_identity.h"
 
-#include <sys/stat.h>
+#include <QFile>
 
 namespace KvorraLib {
 
@@ -34,12 +34,10 @@ bool WalFingerprint::writtenOutsideCheckpointSince(const WalFingerprint &earlier
 std::optional<WalFingerprint> walFingerprint(const QString &databasePath)
 {
     const QString log = databasePath + QStringLiteral("-wal");
-    struct stat status = {};
-    if (!QFile::exists(log) || ::stat(QFile::encodeName(databasePath).constData(), &status) != 0)
+    const auto stamp = QFile::exists(log) ? fileStamp(databasePath) : std::nullopt;
+    if (!stamp)
         return std::nullopt;
-    return WalFingerprint{status.st_size,
-                          qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
-                          readBytes(log, 0, LogHeaderSize),
+    return WalFingerprint{stamp->size, stamp->modifiedNs, readBytes(log, 0, LogHeaderSize),
                           readBytes(databasePath + QStringLiteral("-shm"), BackfillOffset, 4)};
 }
 

@@ -1,0 +1,69 @@
+#include "durable_append.h"
+
+#include <QDir>
+
+#include <windows.h>
+
+namespace {
+
+// Closes the handle when it goes out of scope, after any error has been read.
+struct FileHandle
+{
+    explicit FileHandle(HANDLE value) : value(value) {}
+    ~FileHandle()
+    {
+        if (value != INVALID_HANDLE_VALUE)
+            ::CloseHandle(value);
+    }
+    FileHandle(const FileHandle &) = delete;
+    FileHandle &operator=(const FileHandle &) = delete;
+    const HANDLE value;
+};
+
+bool Failed(QString &error, DWORD reason = ::GetLastError())
+{
+    error = qt_error_string(int(reason));
+    return false;
+}
+
+// How many of size bytes from data were written; GetLastError tells why a write stopped short.
+qsizetype WriteAll(HANDLE file, const char *data, qsizetype size)
+{
+    qsizetype done = 0;
+    while (done < size) {
+        const DWORD chunk = DWORD(qMin<qsizetype>(size - done, 1 << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, data + done, chunk, &written, nullptr))
+            break;
+        if (written == 0) {
+            ::SetLastError(ERROR_DISK_FULL);
+            break;
+        }
+        done += written;
+    }
+    return done;
+}
+
+} // namespace
+
+// FILE_APPEND_DATA without FILE_WRITE_DATA: every write lands at the end, as O_APPEND does.
+// FlushFileBuffers writes the data and the file's entry in its folder to the disk.
+bool AppendDurably(const QString &filePath, const QByteArray &bytes, QString &error)
+{
+    const std::wstring path = QDir::toNativeSeparators(filePath).toStdWString();
+    const FileHandle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.value == INVALID_HANDLE_VALUE)
+        return Failed(error);
+    const qsizetype written = WriteAll(file.value, bytes.constData(), bytes.size());
+    if (written < bytes.size()) {
+        const DWORD reason = ::GetLastError();
+        if (written > 0)
+            WriteAll(file.value, "\n", 1);
+        return Failed(error, reason);
+    }
+    if (!::FlushFileBuffers(file.value))
+        return Failed(error);
+    return true;
+}

@@ -1,0 +1,57 @@
+#include "file_identity.h"
+
+#include <QDir>
+
+#include <windows.h>
+
+namespace KvorraLib {
+
+namespace {
+
+// The system's record of the file path leads to. Opening without access rights reads it even
+// while SQLite has the file open; the backup flag lets a folder be opened too.
+std::optional<BY_HANDLE_FILE_INFORMATION> information(const QString &path)
+{
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    const HANDLE file = ::CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION result = {};
+    const bool read = ::GetFileInformationByHandle(file, &result);
+    ::CloseHandle(file);
+    if (!read)
+        return std::nullopt;
+    return result;
+}
+
+quint64 joined(DWORD high, DWORD low)
+{
+    return (quint64(high) << 32) | low;
+}
+
+} // namespace
+
+std::optional<FileIdentity> fileIdentity(const QString &path)
+{
+    const auto found = information(path);
+    if (!found)
+        return std::nullopt;
+    return FileIdentity{found->dwVolumeSerialNumber,
+                        joined(found->nFileIndexHigh, found->nFileIndexLow)};
+}
+
+// Windows keeps write times in steps of 100 ns.
+std::optional<FileStamp> fileStamp(const QString &path)
+{
+    const auto found = information(path);
+    if (!found)
+        return std::nullopt;
+    const quint64 written =
+        joined(found->ftLastWriteTime.dwHighDateTime, found->ftLastWriteTime.dwLowDateTime);
+    return FileStamp{qint64(joined(found->nFileSizeHigh, found->nFileSizeLow)),
+                     qint64(written) * 100};
+}
+
+} // namespace KvorraLib

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in a Wine prefix of its own, so that what one test leaves in
+# the registry or the user's folders never reaches another: the Windows counterpart of
+# isolated_env.sh. The cross build's CTest and custom commands call it as their emulator.
+#
+#   isolated_wine.sh --prefix TEMPLATE --dll-path PATH [--display WxH] -- PROGRAM [ARGUMENT...]
+#
+#   --prefix TEMPLATE  a Wine prefix made by `wineboot --init`, copied (hard links for the files
+#                      of drive_c, real copies of the registry) for this one run
+#   --dll-path PATH    Wine's search path for the program's DLLs (WINEPATH)
+#   --display WxH      a private X server (Xvfb) for Windows' own window system; without it the
+#                      program runs on Qt's offscreen platform
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+
+template="" dll_path="" display=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --prefix) template="$2"; shift 2 ;;
+    --dll-path) dll_path="$2"; shift 2 ;;
+    --display) display="$2"; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+    esac
+done
+[ -n "$template" ] && [ -f "$template/system.reg" ] && [ $# -gt 0 ] || {
+    echo "usage: $0 --prefix TEMPLATE --dll-path PATH [--display WxH] -- PROGRAM..." >&2
+    exit 2
+}
+
+work="$(mktemp -d)"
+export WINEPREFIX="$work/prefix"
+cleanup() {
+    /usr/lib/wine/wineserver -k 2> /dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir "$WINEPREFIX"
+cp -al "$template/drive_c" "$WINEPREFIX/"
+cp -a "$template/dosdevices" "$template"/*.reg "$WINEPREFIX/"
+[ -f "$template/.update-timestamp" ] && cp -a "$template/.update-timestamp" "$WINEPREFIX/"
+
+export WINEPATH="$dll_path"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export HOME="$work/home"
+mkdir -p "$HOME"
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+
+run=(/usr/lib/wine/wine64 "$@")
+if [ -n "$display" ]; then
+    unset QT_QPA_PLATFORM
+    run=(xvfb-run --auto-servernum --server-args="-screen 0 ${display}x24 -dpi 96" "${run[@]}")
+fi
+status=0
+"${run[@]}" || status=$?
+/usr/lib/wine/wineserver -w 2> /dev/null || true
+exit "$status"
