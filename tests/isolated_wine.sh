@@ -3,28 +3,28 @@
 # the registry or the user's folders never reaches another: the Windows counterpart of
 # isolated_env.sh. The cross build's CTest and custom commands call it as their emulator.
 #
-#   isolated_wine.sh --prefix TEMPLATE --dll-path PATH [--display WxH] -- PROGRAM [ARGUMENT...]
+#   isolated_wine.sh --prefix TEMPLATE --dll-folders DIR[:DIR...] [--display WxH] -- PROGRAM [ARG...]
 #
 #   --prefix TEMPLATE  a Wine prefix made by `wineboot --init`, copied (hard links for the files
 #                      of drive_c, real copies of the registry) for this one run
-#   --dll-path PATH    Wine's search path for the program's DLLs (WINEPATH)
+#   --dll-folders DIRS the host folders that hold the program's DLLs, separated by colons
 #   --display WxH      a private X server (Xvfb) for Windows' own window system; without it the
 #                      program runs on Qt's offscreen platform
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
-template="" dll_path="" display=""
+template="" dll_folders="" display=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --prefix) template="$2"; shift 2 ;;
-    --dll-path) dll_path="$2"; shift 2 ;;
+    --dll-folders) dll_folders="$2"; shift 2 ;;
     --display) display="$2"; shift 2 ;;
     --) shift; break ;;
     *) break ;;
     esac
 done
 [ -n "$template" ] && [ -f "$template/system.reg" ] && [ $# -gt 0 ] || {
-    echo "usage: $0 --prefix TEMPLATE --dll-path PATH [--display WxH] -- PROGRAM..." >&2
+    echo "usage: $0 --prefix TEMPLATE --dll-folders DIRS [--display WxH] -- PROGRAM..." >&2
     exit 2
 }
 
@@ -40,7 +40,11 @@ cp -al "$template/drive_c" "$WINEPREFIX/"
 cp -a "$template/dosdevices" "$template"/*.reg "$WINEPREFIX/"
 [ -f "$template/.update-timestamp" ] && cp -a "$template/.update-timestamp" "$WINEPREFIX/"
 
-export WINEPATH="$dll_path"
+# Wine's search path for DLLs: the same folders on drive Z:, which is the host's root.
+WINEPATH=""
+IFS=: read -r -a folders <<<"$dll_folders"
+for folder in "${folders[@]}"; do WINEPATH+="Z:${folder//\//\\};"; done
+export WINEPATH="${WINEPATH%;}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export HOME="$work/home"

@@ -19,16 +19,18 @@ wine=/usr/lib/wine/wine64
 stamp_matches() { [ -f "$1/.stamp" ] && [ "$(cat "$1/.stamp")" = "$2" ]; }
 write_stamp() { printf '%s' "$2" > "$1/.stamp"; }
 
-# The folders that hold the DLLs a Windows program of this project needs at run time.
+# The host folders that hold the DLLs a Windows program of this project needs, joined by colons.
 runtime_dll_folders() {
     local gcc_dir
     gcc_dir="$(dirname "$("$triplet-g++-posix" -print-libgcc-file-name)")"
-    printf '%s\n' "$qt_prefix/bin" "$sqlite_prefix/bin" "$gcc_dir" "/usr/$triplet/lib"
+    printf '%s' "$qt_prefix/bin:$sqlite_prefix/bin:$gcc_dir:/usr/$triplet/lib"
 }
 
-# Wine's path list of Windows folders (Z: is the root of the host).
-wine_path() {
-    local folder list=""
-    while read -r folder; do list+="Z:${folder//\//\\};"; done < <(runtime_dll_folders)
-    printf '%s' "${list%;}"
+# Stops with the way forward when the toolchain has not been built yet.
+require_toolchain() {
+    if [ ! -f "$qt_prefix/.stamp" ] || [ ! -f "$WINEPREFIX/.stamp" ] || [ ! -d "$cache/licences" ]; then
+        echo "No Windows toolchain in $cache: build it with 'bash scripts/windows.sh toolchain'" \
+            "(about 45 minutes on two cores, once)." >&2
+        exit 1
+    fi
 }

@@ -70,6 +70,19 @@ build_qt() {
     rm -rf "$work"
 }
 
+# The licence texts of everything the installer redistributes, from the sources it was built from
+# and from the mingw-w64 packages whose run-time DLLs it ships.
+collect_licences() {
+    local licences="$cache/licences"
+    rm -rf "$licences" && mkdir -p "$licences"
+    cp "$sources/qt6-base/LICENSES/LGPL-3.0-only.txt" "$licences/Qt-LGPL-3.0.txt"
+    cp "$sources/qt6-base/LICENSES/GPL-3.0-only.txt" "$licences/Qt-GPL-3.0.txt"
+    cp "$sources/qt6-base/debian/copyright" "$licences/Qt-copyright.txt"
+    cp "$sources/sqlite3/debian/copyright" "$licences/SQLite-copyright.txt"
+    cp /usr/share/doc/mingw-w64-common/copyright "$licences/mingw-w64-copyright.txt"
+    cp /usr/share/doc/gcc-mingw-w64-base/copyright "$licences/GCC-runtime-copyright.txt"
+}
+
 # The Wine prefix that every Windows test run starts from a copy of. Its user folders are folders
 # of its own, not links to the host's home folder.
 make_wine_prefix() {
@@ -92,5 +105,6 @@ make_wine_prefix() {
 started=$SECONDS
 build_sqlite
 build_qt
+collect_licences
 make_wine_prefix
 echo "Windows toolchain ready in $cache ($((SECONDS - started)) s)"

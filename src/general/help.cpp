@@ -5,8 +5,8 @@
 
 #include <exception>
 
-#include "desktop_help_viewer.h"
 #include "member_call.h"
+#include "system_help_viewer.h"
 
 namespace Sub_mini {
 
@@ -16,8 +16,7 @@ HelpViewer *installedViewer = nullptr;
 
 HelpViewer &currentViewer()
 {
-    static DesktopHelpViewer desktopViewer;
-    return installedViewer ? *installedViewer : desktopViewer;
+    return installedViewer ? *installedViewer : SystemHelpViewer();
 }
 
 } // namespace

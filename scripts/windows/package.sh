@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Makes the Windows installer and zip (into build-windows/), then installs the installer under
+# Wine on Xvfb and checks what it installed.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+require_toolchain
+(cd "$build" && cpack > /dev/null)
+installer="$(ls "$build"/TivrakTransferGridCol-*-windows-x64.exe)"
+echo "Installer: $installer"
+echo "Zip:       ${installer%.exe}.zip"
+bash "$root/tests/windows/test_installer.sh" "$installer" "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
