@@ -20,7 +20,7 @@ package=(qt6-svg-dev desktop-file-utils dpkg-dev file lintian xvfb xauth x11-uti
     dbus-bin)
 windows=("${program[@]}" qt6-base-dev-tools qt6-svg-dev g++-mingw-w64-x86-64-posix
     gcc-mingw-w64-x86-64-posix wine64 nsis icoutils dpkg-dev ninja-build tcl perl xz-utils xvfb xauth
-    dbus-daemon dbus-bin)
+    dbus-daemon dbus-bin xdotool sqlite3)
 test=("${program[@]}" "${bench[@]}" "${package[@]}"
     libqt6sql6-odbc unixodbc odbc-postgresql fonts-dejavu-core at-spi2-core openbox clang-format git)
 

@@ -2,8 +2,9 @@
 # Sets up, builds and runs the whole test suite twice: in the normal build (build/) and in the
 # build under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/). Both builds treat
 # warnings as errors and include the benchmarks; the normal build also makes and checks the
-# package, an optimised build of its own that sanitizers would not reach. Fails when either run
-# fails; both always run. Arguments go to both ctest runs.
+# package, an optimised build of its own that sanitizers would not reach. Then, when the Windows
+# toolchain is cached (scripts/windows.sh), the Windows build and its tests under Wine. Fails when
+# any run fails; all always run. Arguments go to both Linux ctest runs.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -28,4 +29,9 @@ if cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DKVORRA_
     sanitized=$?
 fi
 
-[ "$normal" -eq 0 ] && [ "$sanitized" -eq 0 ]
+# The Windows build under Wine, when its toolchain is cached: building that takes too long for
+# every run on a fresh machine.
+bash "$root/scripts/windows.sh" --if-toolchain-cached build test package
+windows=$?
+
+[ "$normal" -eq 0 ] && [ "$sanitized" -eq 0 ] && [ "$windows" -eq 0 ]

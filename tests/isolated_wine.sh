@@ -3,22 +3,26 @@
 # the registry or the user's folders never reaches another: the Windows counterpart of
 # isolated_env.sh. The cross build's CTest and custom commands call it as their emulator.
 #
-#   isolated_wine.sh --prefix TEMPLATE --dll-folders DIR[:DIR...] [--display WxH] -- PROGRAM [ARG...]
+#   isolated_wine.sh --prefix TEMPLATE [--dll-folders DIR[:DIR...]] [--display WxH] [--host]
+#                    -- PROGRAM [ARGUMENT...]
 #
 #   --prefix TEMPLATE  a Wine prefix made by `wineboot --init`, copied (hard links for the files
 #                      of drive_c, real copies of the registry) for this one run
 #   --dll-folders DIRS the host folders that hold the program's DLLs, separated by colons
 #   --display WxH      a private X server (Xvfb) for Windows' own window system; without it the
 #                      program runs on Qt's offscreen platform
+#   --host             PROGRAM is a host command (a test script that drives Windows programs
+#                      itself with the Wine loader, /usr/lib/wine/wine64), not a Windows program
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
-template="" dll_folders="" display=""
+template="" dll_folders="" display="" loader=(/usr/lib/wine/wine64)
 while [ $# -gt 0 ]; do
     case "$1" in
     --prefix) template="$2"; shift 2 ;;
     --dll-folders) dll_folders="$2"; shift 2 ;;
     --display) display="$2"; shift 2 ;;
+    --host) loader=(); shift ;;
     --) shift; break ;;
     *) break ;;
     esac
@@ -51,7 +55,7 @@ export HOME="$work/home"
 mkdir -p "$HOME"
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
-run=(/usr/lib/wine/wine64 "$@")
+run=("${loader[@]}" "$@")
 if [ -n "$display" ]; then
     unset QT_QPA_PLATFORM
     run=(xvfb-run --auto-servernum --server-args="-screen 0 ${display}x24 -dpi 96" "${run[@]}")

@@ -26,9 +26,13 @@ runtime_dll_folders() {
     printf '%s' "$qt_prefix/bin:$sqlite_prefix/bin:$gcc_dir:/usr/$triplet/lib"
 }
 
+toolchain_cached() {
+    [ -f "$qt_prefix/.stamp" ] && [ -f "$WINEPREFIX/.stamp" ] && [ -d "$cache/licences" ]
+}
+
 # Stops with the way forward when the toolchain has not been built yet.
 require_toolchain() {
-    if [ ! -f "$qt_prefix/.stamp" ] || [ ! -f "$WINEPREFIX/.stamp" ] || [ ! -d "$cache/licences" ]; then
+    if ! toolchain_cached; then
         echo "No Windows toolchain in $cache: build it with 'bash scripts/windows.sh toolchain'" \
             "(about 45 minutes on two cores, once)." >&2
         exit 1

@@ -8,4 +8,6 @@ require_toolchain
 installer="$(ls "$build"/TivrakTransferGridCol-*-windows-x64.exe)"
 echo "Installer: $installer"
 echo "Zip:       ${installer%.exe}.zip"
-bash "$root/tests/windows/test_installer.sh" "$installer" "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+bash "$root/tests/isolated_wine.sh" --prefix "$WINEPREFIX" --display 1280x1024 --host -- \
+    bash "$root/tests/windows/test_installer.sh" "$installer" "$version"
