@@ -4,6 +4,12 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 sources="$cache/src"
+
+failed() {
+    tail -n 40 "$2" >&2
+    echo "Failed $1; the whole log is $2" >&2
+    exit 1
+}
 apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$cache/apt"
     -o "Dir::State::Lists=$cache/apt/lists" -o "Dir::Cache=$cache/apt/cache")
 
@@ -46,25 +52,43 @@ qt_options=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
     -DFEATURE_network=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF
-    -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=ON
     -DFEATURE_tabletevent=OFF
     -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON -DFEATURE_sql_odbc=ON
     -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF
     -DFEATURE_sql_db2=OFF)
 
+# Qt 6.4.2's Windows platform plugin does not build without OpenGL, which the program does not
+# use: one test there asks for dynamic OpenGL alone. The patch adds the missing condition.
+qt_patches=("$root/scripts/windows/qt-without-opengl.patch")
+
+apply_patches() {
+    local patch
+    for patch in "${qt_patches[@]}"; do
+        patch -d "$sources/qt6-base" -p1 -R --dry-run -s -f < "$patch" > /dev/null 2>&1 ||
+            patch -d "$sources/qt6-base" -p1 -s < "$patch"
+    done
+}
+
+# An interrupted or changed build goes on in its folder; only what changed is built again.
 build_qt() {
-    local recipe="qt6-base 6.4.2 ${qt_options[*]} sqlite:$(cat "$sqlite_prefix/.stamp")"
+    local recipe
+    recipe="qt6-base 6.4.2 ${qt_options[*]} sqlite:$(cat "$sqlite_prefix/.stamp")"
+    recipe+=" patches:$(cat "${qt_patches[@]}" | sha256sum | cut -c1-16)"
     stamp_matches "$qt_prefix" "$recipe" && return 0
     fetch_sources qt6-base qt6-base
+    apply_patches
     local work="$cache/qt-build"
-    rm -rf "$work" "$qt_prefix"
+    rm -rf "$qt_prefix"
     echo "Building Qt for Windows (about 40 minutes on two cores; once)"
     cmake -S "$sources/qt6-base" -B "$work" "${qt_options[@]}" \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DWINDOWS_PREFIXES="$sqlite_prefix" \
         -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
         -DSQLite3_INCLUDE_DIR="$sqlite_prefix/include" \
-        -DSQLite3_LIBRARY="$sqlite_prefix/lib/libsqlite3.dll.a" > "$cache/qt-configure.log"
-    cmake --build "$work" --parallel "$jobs" > "$cache/qt-build.log"
+        -DSQLite3_LIBRARY="$sqlite_prefix/lib/libsqlite3.dll.a" > "$cache/qt-configure.log" 2>&1 ||
+        failed "configuring Qt" "$cache/qt-configure.log"
+    cmake --build "$work" --parallel "$jobs" > "$cache/qt-build.log" 2>&1 ||
+        failed "building Qt" "$cache/qt-build.log"
     cmake --install "$work" > /dev/null
     write_stamp "$qt_prefix" "$recipe"
     rm -rf "$work"
