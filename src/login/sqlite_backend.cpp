@@ -1,6 +1,7 @@
 #include "sqlite_backend.h"
 
 #include "kvorra_settings.h"
+#include "login_storage.h"
 #include "sql_connection.h"
 #include "sqlite_handle.h"
 #include "sqlite_other_years.h"
