@@ -1,6 +1,6 @@
 #include "sqlite_engine.h"
 
-#include "login.h"
+#include "login_storage.h"
 #include "settings_pointer.h"
 
 #include <QDir>

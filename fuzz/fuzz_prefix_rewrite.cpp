@@ -4,7 +4,7 @@
 // inside a quoted part or comment, which stay byte for byte. With the real replacements of each
 // backend, rewriting the result again changes nothing.
 #include "fuzz_input.h"
-#include "login.h"
+#include "login_storage.h"
 
 #include <QList>
 

@@ -10,4 +10,4 @@ emulator="bash;$root/tests/isolated_wine.sh;--prefix;$WINEPREFIX;--dll-folders;$
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain_file" -DWINDOWS_PREFIXES="$sqlite_prefix" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" -DWINDOWS_LICENCES="$cache/licences" \
     -DKVORRA_PACKAGING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON > /dev/null
-cmake --build "$build" --parallel "$jobs"
+cmake --build "$build" --parallel "$jobs" -- -k 0

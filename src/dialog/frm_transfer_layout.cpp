@@ -28,9 +28,9 @@ void frmTransfer::CreateControls()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    const QScreen *display = screen();
-    setFixedSize(TwipsToPixels(ClientWidthTwips, display->logicalDotsPerInchX()),
-                 TwipsToPixels(ClientHeightTwips, display->logicalDotsPerInchY()));
+    const Sub_mini::TwipsPerPixel perPixel = Sub_mini::TwipsPerPixelOf(*screen());
+    setFixedSize(Sub_mini::TwipsToPixels(ClientWidthTwips, perPixel.x),
+                 Sub_mini::TwipsToPixels(ClientHeightTwips, perPixel.y));
 
     QLabel *lblClient = AddLabel("lblClient", QStringLiteral("Klientnr"), {120, 120, 2055, 255});
     txtClientNumber = AddTextBox("txtClientNumber", {2280, 120, 1455, 285}, lblClient);
@@ -63,10 +63,8 @@ void frmTransfer::CreateControls()
 
 void frmTransfer::Place(QWidget *control, const char *name, const TwipsBox &box)
 {
-    const QScreen *display = screen();
     control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(
-        TwipsToPixels(box, display->logicalDotsPerInchX(), display->logicalDotsPerInchY()));
+    control->setGeometry(PixelRect(box, Sub_mini::TwipsPerPixelOf(*screen())));
 }
 
 QLabel *frmTransfer::AddLabel(const char *name, const QString &text, const TwipsBox &box)

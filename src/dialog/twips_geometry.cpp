@@ -1,18 +1,9 @@
 #include "twips_geometry.h"
 
-#include <QtMath>
+using Sub_mini::TwipsToPixels;
 
-namespace {
-constexpr qreal TwipsPerInch = 1440.0;
-}
-
-int TwipsToPixels(int twips, qreal logicalDpi)
+QRect PixelRect(const TwipsBox &box, const Sub_mini::TwipsPerPixel &perPixel)
 {
-    return qRound(twips * logicalDpi / TwipsPerInch);
-}
-
-QRect TwipsToPixels(const TwipsBox &box, qreal logicalDpiX, qreal logicalDpiY)
-{
-    return QRect(TwipsToPixels(box.left, logicalDpiX), TwipsToPixels(box.top, logicalDpiY),
-                 TwipsToPixels(box.width, logicalDpiX), TwipsToPixels(box.height, logicalDpiY));
+    return QRect(TwipsToPixels(box.left, perPixel.x), TwipsToPixels(box.top, perPixel.y),
+                 TwipsToPixels(box.width, perPixel.x), TwipsToPixels(box.height, perPixel.y));
 }

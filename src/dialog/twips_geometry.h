@@ -1,7 +1,8 @@
 #pragma once
 
+#include "twips.h"
+
 #include <QRect>
-#include <QSize>
 
 // Positions and sizes of the dialog's design, in twips (1/1440 inch), converted to pixels at the
 // screen's logical resolution.
@@ -13,5 +14,5 @@ struct TwipsBox
     int height = 0;
 };
 
-int TwipsToPixels(int twips, qreal logicalDpi);
-QRect TwipsToPixels(const TwipsBox &box, qreal logicalDpiX, qreal logicalDpiY);
+// The box in pixels, each edge converted on its own axis.
+QRect PixelRect(const TwipsBox &box, const Sub_mini::TwipsPerPixel &perPixel);

@@ -1,4 +1,4 @@
-#include "sub_mini.h"
+#include "sub_mini_core.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -75,25 +75,21 @@ AnyValue AnyValue::fromVariant(const QVariant &value)
 
 AnyValue::Kind AnyValue::kind() const
 {
-    switch (m_value.index()) {
-    case 0:
-        return Kind::Empty;
-    case 1:
-        return Kind::Null;
-    case 2:
-    case 3:
-        return Kind::Number;
-    case 4:
-        return Kind::Text;
-    case 5:
-        return Kind::Boolean;
-    case 6:
-        return Kind::Date;
-    case 7:
-        return Kind::Error;
-    default:
-        return Kind::Object;
-    }
+    // One overload per alternative and no catch-all: a new alternative fails to compile here
+    // until it is given its kind.
+    struct KindOf
+    {
+        Kind operator()(std::monostate) const { return Kind::Empty; }
+        Kind operator()(NullTag) const { return Kind::Null; }
+        Kind operator()(double) const { return Kind::Number; }
+        Kind operator()(FixedNumber) const { return Kind::Number; }
+        Kind operator()(const QString &) const { return Kind::Text; }
+        Kind operator()(bool) const { return Kind::Boolean; }
+        Kind operator()(DateValue) const { return Kind::Date; }
+        Kind operator()(ErrorValue) const { return Kind::Error; }
+        Kind operator()(const QPointer<QObject> &) const { return Kind::Object; }
+    };
+    return std::visit(KindOf{}, m_value);
 }
 
 double AnyValue::numberAsDouble() const

@@ -1,9 +1,8 @@
-#include "sub_mini.h"
+#include "sub_mini_widgets.h"
 
 #include <QScreen>
 #include <QWidget>
 
-#include <cmath>
 #include <stdexcept>
 
 #include "twips.h"
@@ -16,11 +15,6 @@ namespace {
 double CentredEdgeTwips(int screenPixels, int formPixels, double twipsPerPixel)
 {
     return (screenPixels * twipsPerPixel - formPixels * twipsPerPixel) / 2.0;
-}
-
-int TwipsToPixels(double twips, double twipsPerPixel)
-{
-    return int(std::nearbyint(twips / twipsPerPixel));
 }
 
 } // namespace

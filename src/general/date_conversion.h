@@ -1,7 +1,7 @@
 // The conversion of any value to a date that the date routines share.
 #pragma once
 
-#include "sub_mini.h"
+#include "sub_mini_core.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // Reading a date, a time of day or both from a text written in the locale's short date form.
 #pragma once
 
-#include "sub_mini.h"
+#include "sub_mini_core.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The help display used unless another is installed: the desktop's viewer for the file's type.
 #pragma once
 
-#include "sub_mini.h"
+#include "sub_mini_widgets.h"
 
 namespace Sub_mini {
 

@@ -1,7 +1,7 @@
 // Regional date and time formats of the default locale, as the conversions read and write them.
 #pragma once
 
-#include "sub_mini.h"
+#include "sub_mini_core.h"
 
 #include <QString>
 #include <QStringView>

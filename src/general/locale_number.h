@@ -1,7 +1,7 @@
 // Reading a number written under the default locale, shared by the conversions of Sub_mini.
 #pragma once
 
-#include "sub_mini.h"
+#include "sub_mini_core.h"
 
 #include <QString>
 

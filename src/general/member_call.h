@@ -7,7 +7,7 @@
 // does to its arguments reaches the caller. Every failure throws std::invalid_argument.
 #pragma once
 
-#include "sub_mini.h"
+#include "sub_mini_core.h"
 
 #include <QVariantList>
 

@@ -1,7 +1,7 @@
 // The help display that ShowHelp uses unless another is installed; one per operating system.
 #pragma once
 
-#include "sub_mini.h"
+#include "sub_mini_widgets.h"
 
 namespace Sub_mini {
 

@@ -1,4 +1,7 @@
-// Pixels and twips (1/1440 inch) on a screen, as the window routines measure them.
+// Pixels and twips (1/1440 inch) on a screen. Every conversion between the two, in the dialog's
+// layout, the window placement, the centring and the client rectangle, goes through these two
+// functions and their one rounding rule: to the nearest integer, a half going to the even
+// neighbour.
 #pragma once
 
 #include <QtGlobal>
@@ -16,8 +19,10 @@ struct TwipsPerPixel
 // 1440 divided by the screen's logical dots per inch, each direction on its own.
 TwipsPerPixel TwipsPerPixelOf(const QScreen &screen);
 
-// The product rounded to the nearest 32-bit integer, a half going to the even neighbour.
-// Throws std::overflow_error outside the 32-bit range.
+// pixels * twipsPerPixel, rounded. Throws std::overflow_error outside the 32-bit range.
 qint32 PixelsToTwips(double pixels, double twipsPerPixel);
+// twips / twipsPerPixel, rounded. Throws std::overflow_error outside the 32-bit range and for a
+// result that is no number.
+qint32 TwipsToPixels(double twips, double twipsPerPixel);
 
 } // namespace Sub_mini

@@ -1,6 +1,6 @@
 #include "two_digit_year_window.h"
 
-#include "sub_mini.h"
+#include "sub_mini_core.h"
 
 #include <atomic>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "sub_mini.h"
+#include "sub_mini_core.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 #include "locale_number.h"
 #include "outer_size.h"
-#include "sub_mini.h"
+#include "sub_mini_widgets.h"
+#include "twips.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -9,8 +10,6 @@
 #include <QWidget>
 
 #include <array>
-#include <cmath>
-#include <limits>
 #include <stdexcept>
 
 // The placement is kept in twips (1/1440 inch) as 32-bit floats, one set of entries per
@@ -66,9 +65,8 @@ double twipsPerPixel(const QWidget *window, Edge edge)
     const QScreen *screen = window->screen();
     if (!screen)
         throw std::runtime_error("Window placement: the window has no screen");
-    const double dotsPerInch =
-        isHorizontal(edge) ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
-    return 1440.0 / dotsPerInch;
+    const TwipsPerPixel factor = TwipsPerPixelOf(*screen);
+    return isHorizontal(edge) ? factor.x : factor.y;
 }
 
 int outerPixels(const QWidget *window, Edge edge)
@@ -92,18 +90,10 @@ float outerTwips(const QWidget *window, Edge edge)
     return static_cast<float>(outerPixels(window, edge) * twipsPerPixel(window, edge));
 }
 
-int toPixels(float twips, double perPixel)
-{
-    const double pixels = std::round(twips / perPixel);
-    if (pixels < std::numeric_limits<int>::min() || pixels > std::numeric_limits<int>::max())
-        throw std::overflow_error("Window placement: the stored value is out of range");
-    return static_cast<int>(pixels);
-}
-
 // Left and top move the outer frame; width and height size it (see SetOuterExtent).
 void applyTwips(QWidget *window, Edge edge, float twips)
 {
-    const int pixels = toPixels(twips, twipsPerPixel(window, edge));
+    const int pixels = TwipsToPixels(twips, twipsPerPixel(window, edge));
     const QRect frame = window->frameGeometry();
     switch (edge) {
     case Edge::Left:

@@ -6,6 +6,7 @@
 namespace KvorraLib {
 
 class KvorraSettings;
+class ServerBackend;
 
 // What one login attempt asks for. The credentials are handed on to the server and go nowhere
 // else.
@@ -28,5 +29,9 @@ public:
 // The backend that the "driver" setting names, configured from its own settings; nullptr with
 // a message that names the faulty setting in error.
 std::unique_ptr<Backend> createBackend(const KvorraSettings &settings, QString &error);
+
+// The server backend the "driver" setting names ("QPSQL" or "QODBC"), configured from its own
+// settings; nullptr with a message that names the faulty setting in error.
+std::unique_ptr<ServerBackend> createServerBackend(const KvorraSettings &settings, QString &error);
 
 } // namespace KvorraLib

@@ -1,4 +1,4 @@
-#include "login.h"
+#include "login_storage.h"
 
 namespace KvorraLib {
 

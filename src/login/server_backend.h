@@ -49,8 +49,4 @@ private:
     int m_lockTimeoutSeconds = 30;
 };
 
-// The server backend the "driver" setting names ("QPSQL" or "QODBC"), configured from its own
-// settings; nullptr with a message that names the faulty setting in error.
-std::unique_ptr<ServerBackend> createServerBackend(const KvorraSettings &settings, QString &error);
-
 } // namespace KvorraLib

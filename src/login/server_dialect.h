@@ -4,6 +4,7 @@
 #pragma once
 
 #include "login.h"
+#include "login_storage.h"
 
 namespace KvorraLib {
 

@@ -112,7 +112,9 @@ QSqlQuery *SqlDatabase::keptLookup(const QString &strSql)
     if (!query->prepare(rewriteDatabasePrefixes(strSql, m_prefixes)))
         return nullptr;
     QSqlQuery *kept = query.get();
-    m_lookups.insert(strSql, query.release());
+    // A cache that refuses the statement has already deleted it: run the text as it is.
+    if (!m_lookups.insert(strSql, query.release()))
+        return nullptr;
     return kept;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "login.h"
+#include "login_storage.h"
 
 #include <QCache>
 #include <QSqlError>

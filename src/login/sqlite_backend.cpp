@@ -1,7 +1,9 @@
 #include "sqlite_backend.h"
 
 #include "kvorra_settings.h"
+#include "login_storage.h"
 #include "sql_connection.h"
+#include "sqlite_handle.h"
 #include "sqlite_other_years.h"
 #include "sqlite_watch.h"
 #include "used_tables.h"
@@ -32,11 +34,19 @@ bool openYearAttachingClient(QSqlDatabase database, const QString &yearFile,
                              const QString &clientFile, SqliteBackend::Access access,
                              QString &error)
 {
+    recordSqliteOpens();
     // The busy timeout lets a login wait out another program's short write instead of failing.
     database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     database.setDatabaseName(existingFileUri(yearFile, access));
     if (!database.open()) {
         error = database.lastError().text();
+        return false;
+    }
+    // Every later check of the files calls the program's SQLite on this handle.
+    if (!sqliteHandle(database)) {
+        error = QStringLiteral("Databasedriveren QSQLITE bruker et annet SQLite-bibliotek enn "
+                               "programmet, så programmet kan ikke kontrollere databasefilene. "
+                               "Installer Qt-driveren som bruker systemets SQLite.");
         return false;
     }
     QSqlQuery attach(database);

@@ -1,4 +1,4 @@
-#include "login.h"
+#include "login_storage.h"
 
 #include "sql_connection.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "../login/pg_server_fixture.h"
-#include "login.h"
+#include "login_storage.h"
 
 #include <QDir>
 #include <QSqlDatabase>

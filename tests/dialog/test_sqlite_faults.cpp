@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QProcess>
 
-#include <unistd.h>
-
 namespace {
 
 enum class Fault { Locked, ReadOnly, Deleted, Replaced };
@@ -40,9 +38,10 @@ const QStringList SettingsBefore = {
 constexpr qint64 BusyWaitMs = 5000;
 constexpr qint64 BusyWaitBoundMs = 30000;
 
-bool runsAsRoot()
+bool isWritable(const QString &path)
 {
-    return geteuid() == 0;
+    QFile probe(path);
+    return probe.open(QIODevice::ReadWrite);
 }
 
 } // namespace
@@ -209,11 +208,11 @@ private:
     bool makeReadOnly(const QString &path)
     {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (runsAsRoot() &&
+        // Root writes past permissions; the immutable flag stops root too.
+        if (isWritable(path) &&
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0)
             m_immutableFiles.append(path);
-        QFile probe(path);
-        return !probe.open(QIODevice::ReadWrite);
+        return !isWritable(path);
     }
 
     // After the failure the user disconnects, and once the fault is gone a new connection

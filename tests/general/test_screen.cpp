@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 
 #include "twips.h"
@@ -300,29 +301,43 @@ private slots:
         QCOMPARE(ClientRectTwips(-1), TwipsRect{});
     }
 
-    void pixelsToTwipsRoundsHalfToEven_data()
+    // Both directions share one rule: to the nearest integer, a half going to the even neighbour.
+    void twipsConversionsRoundHalfToEven_data()
     {
-        QTest::addColumn<double>("pixels");
+        QTest::addColumn<bool>("toPixels");
+        QTest::addColumn<double>("value");
         QTest::addColumn<double>("twipsPerPixel");
         QTest::addColumn<int>("expected");
-        QTest::newRow("96 dpi") << 200.0 << 15.0 << 3000;
-        QTest::newRow("half down to even") << 3.0 << 7.5 << 22;
-        QTest::newRow("half up to even") << 5.0 << 7.5 << 38;
-        QTest::newRow("negative half to even") << -3.0 << 7.5 << -22;
-        QTest::newRow("below half") << 1.0 << 14.4 << 14;
-        QTest::newRow("above half") << 2.0 << 14.4 << 29;
+        QTest::newRow("pixels at 96 dpi") << false << 200.0 << 15.0 << 3000;
+        QTest::newRow("pixels, half down to even") << false << 3.0 << 7.5 << 22;
+        QTest::newRow("pixels, half up to even") << false << 5.0 << 7.5 << 38;
+        QTest::newRow("pixels, negative half to even") << false << -3.0 << 7.5 << -22;
+        QTest::newRow("pixels, below half") << false << 1.0 << 14.4 << 14;
+        QTest::newRow("pixels, above half") << false << 2.0 << 14.4 << 29;
+        QTest::newRow("twips at 96 dpi") << true << 6450.0 << 15.0 << 430;
+        QTest::newRow("twips, half down to even") << true << 37.5 << 15.0 << 2;
+        QTest::newRow("twips, half up to even") << true << 52.5 << 15.0 << 4;
+        QTest::newRow("twips, negative half to even") << true << -37.5 << 15.0 << -2;
+        QTest::newRow("twips at 144 dpi, half to even") << true << 285.0 << 10.0 << 28;
+        QTest::newRow("twips, above half") << true << 1507.6 << 15.0 << 101;
     }
-    void pixelsToTwipsRoundsHalfToEven()
+    void twipsConversionsRoundHalfToEven()
     {
-        QFETCH(double, pixels);
+        QFETCH(bool, toPixels);
+        QFETCH(double, value);
         QFETCH(double, twipsPerPixel);
         QFETCH(int, expected);
-        QCOMPARE(PixelsToTwips(pixels, twipsPerPixel), expected);
+        QCOMPARE(toPixels ? TwipsToPixels(value, twipsPerPixel)
+                          : PixelsToTwips(value, twipsPerPixel),
+                 expected);
     }
 
-    void pixelsToTwipsOverflow()
+    void twipsConversionsOverflow()
     {
         QVERIFY_THROWS_EXCEPTION(std::overflow_error, PixelsToTwips(2e8, 15.0));
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, TwipsToPixels(4e10, 15.0));
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error,
+                                 TwipsToPixels(std::numeric_limits<double>::quiet_NaN(), 15.0));
     }
 };
 

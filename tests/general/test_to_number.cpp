@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QTest>
 
+Q_DECLARE_METATYPE(Sub_mini::AnyValue)
+
 using Sub_mini::AnyValue;
 using Sub_mini::DateValue;
 using Sub_mini::FixedNumber;
@@ -98,8 +100,6 @@ private slots:
         QCOMPARE(ToNumber(value).scaled(), scaled);
     }
 };
-
-Q_DECLARE_METATYPE(Sub_mini::AnyValue)
 
 QTEST_APPLESS_MAIN(TestToNumber)
 #include "test_to_number.moc"

@@ -191,6 +191,8 @@ private slots:
     }
 
     // The stored left of 1507.6 twips (100.5 pixels at 96 dpi) lands on another pixel than 1507.
+    // A stored value that falls on half a pixel goes to the even neighbour, as every twips
+    // conversion does: 37.5 twips (2.5 pixels at 96 dpi) lands on pixel 2, not 3.
     void readsStoredNumber_data()
     {
         QTest::addColumn<QString>("locale");
@@ -205,6 +207,10 @@ private slots:
         QTest::newRow("nb plain minus") << "nb_NO"
                                         << "-60" << -60.0;
         QTest::newRow("nb typographic minus") << "nb_NO" << QStringLiteral(u"\u221260") << -60.0;
+        QTest::newRow("nb half down to even") << "nb_NO"
+                                              << "37,5" << 37.5;
+        QTest::newRow("en half up to even") << "en_US"
+                                            << "52.5" << 52.5;
     }
     void readsStoredNumber()
     {
@@ -214,7 +220,7 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         store(Title, "left", text);
         ReadWindowPlacement(m_window.get(), QString());
-        QCOMPARE(m_window->frameGeometry().x(), int(std::round(twips / twipsPerPixelX())));
+        QCOMPARE(m_window->frameGeometry().x(), int(std::nearbyint(twips / twipsPerPixelX())));
     }
 
     void badTopStopsAfterLeft_data()

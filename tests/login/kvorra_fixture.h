@@ -3,6 +3,7 @@
 #pragma once
 
 #include "login.h"
+#include "login_storage.h"
 
 #include <QDir>
 #include <QSettings>

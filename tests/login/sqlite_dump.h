@@ -1,7 +1,7 @@
 // Every row of a client's SQLite files as text, to compare the data before and after.
 #pragma once
 
-#include "login.h"
+#include "login_storage.h"
 
 #include <QDir>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 // sample_data: creates a client and one of its years for the login component, as SQLite files
 // or as schemas on the PostgreSQL server of the component's settings.
 #include "kvorra_settings.h"
-#include "login.h"
+#include "login_storage.h"
 #include "sample_generator.h"
 #include "sample_server.h"
 #include "sample_writer.h"

@@ -1,6 +1,6 @@
 #include "sample_writer.h"
 
-#include "login.h"
+#include "login_storage.h"
 #include "sample_rows.h"
 
 #include <QDir>
