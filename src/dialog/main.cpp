@@ -13,10 +13,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QLatin1StringView(BuildInfo::version));
     // Lets the desktop match the window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tivraktransfergridcol"));
-    KvorraLib::registerKvorra(KvorraLib::ComponentRegistry::instance());
+    KvorraLib::ComponentRegistry &components = KvorraLib::ComponentRegistry::instance();
+    KvorraLib::registerKvorra(components);
 
     QtMessageBoxes messageBoxes;
-    frmTransfer dialog(messageBoxes);
+    frmTransfer dialog(components, messageBoxes);
     dialog.load();
     dialog.show();
     return application.exec();

@@ -252,7 +252,7 @@ private slots:
         QFETCH(QString, message);
         m_fixture->createClient(1001, 2026, Settings150And600, {});
         QPointer<KvorraLib::Database> handedOut;
-        KvorraLib::ComponentRegistry::instance().registerClass(KvorraClassId, [&] {
+        m_fixture->components.registerClass(KvorraClassId, [&] {
             return std::make_unique<FailingLogin>(FailingLogin::Failure(failure),
                                                   m_fixture->realKvorra(), handedOut);
         });
@@ -272,11 +272,11 @@ private slots:
 
     void componentCannotBeCreated()
     {
-        KvorraLib::ComponentRegistry::instance().registerClass(
+        m_fixture->components.registerClass(
             KvorraClassId, [] { return std::unique_ptr<KvorraLib::LoginComponent>(); });
         QString message;
         try {
-            KvorraLib::ComponentRegistry::instance().create(KvorraClassId);
+            m_fixture->components.create(KvorraClassId);
         } catch (const std::runtime_error &failure) {
             message = QString::fromUtf8(failure.what());
         }

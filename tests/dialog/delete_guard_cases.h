@@ -212,7 +212,7 @@ private slots:
     void connectionWithoutOtherYears()
     {
         m_fixture->click("cmdConnect");
-        KvorraLib::ComponentRegistry::instance().registerClass(KvorraClassId, [this] {
+        m_fixture->components.registerClass(KvorraClassId, [this] {
             return std::make_unique<SingleYearLogin>(m_fixture->realKvorra());
         });
         m_fixture->connectTo(1001, 2026);

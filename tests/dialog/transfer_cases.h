@@ -461,7 +461,7 @@ private slots:
         QFETCH(int, failure);
         QFETCH(QString, failureText);
         m_fixture->click("cmdConnect");
-        KvorraLib::ComponentRegistry::instance().registerClass(KvorraClassId, [&] {
+        m_fixture->components.registerClass(KvorraClassId, [&] {
             return std::make_unique<BrokenLogin>(BrokenDatabase::Failure(failure),
                                                  m_fixture->trace);
         });
