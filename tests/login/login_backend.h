@@ -39,6 +39,8 @@ public:
     virtual void run(ClientScope scope, const QStringList &statements) = 0;
     // The rows of a two-column query as "first:second", read on a connection of the test's own.
     virtual QStringList pairs(ClientScope scope, const QString &query) = 0;
+    // The names of the databases there are (files or schemas), sorted.
+    virtual QStringList databases() = 0;
     // The password a login needs.
     virtual QString password() const = 0;
 
@@ -106,6 +108,7 @@ public:
         });
         return rows;
     }
+    QStringList databases() override { return m_files->files(); }
     QString password() const override { return {}; }
 
     KvorraFixture &files() { return *m_files; }
@@ -178,6 +181,11 @@ public:
     QStringList pairs(ClientScope scope, const QString &query) override
     {
         return m_server.pairs(query, schema(scope));
+    }
+    QStringList databases() override
+    {
+        return m_server.pairs("SELECT nspname, '' FROM pg_namespace WHERE nspname LIKE 'client%'"
+                              " ORDER BY nspname");
     }
     QString password() const override { return PgServerFixture::clerkPassword; }
 

@@ -89,5 +89,5 @@ private:
 };
 
 LOGIN_TEST_MAIN(PostgresLoginBackend, SqlDatabaseCases, ServerSessionCases)
-#include "test_pg_sql_database.moc"
 #include "moc_sql_database_cases.cpp"
+#include "test_pg_sql_database.moc"
