@@ -2,30 +2,21 @@
 // login to databases that are missing or lack what the dialog uses is refused.
 #pragma once
 
-#include "login_backend.h"
+#include "login_cases.h"
 
-class KvorraLoginCases : public QObject
+class KvorraLoginCases : public LoginCases
 {
     Q_OBJECT
 
 public:
-    explicit KvorraLoginCases(LoginBackend &backend) : m_backend(backend) {}
+    explicit KvorraLoginCases(LoginBackend &backend) : LoginCases(backend) {}
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<QString>("driver");
-        for (const QString &driver : m_backend.drivers())
-            QTest::newRow(qPrintable(driver)) << driver;
-    }
-    void initTestCase() { m_backend.prepare(); }
 
     // Client 1001 with two years and client 1002 with one, each telling its rows apart.
     void init()
     {
-        QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
-        QFETCH_GLOBAL(QString, driver);
-        m_backend.reset(driver);
+        resetBackend();
         m_backend.createClient(1001, 2026,
                                {"INSERT INTO Payroll VALUES (501, '110', 3, 'Timelønn 1001')"},
                                transactions(5));
@@ -197,5 +188,4 @@ private:
         QString strSql = statement;
         return connection.db()->GetSql(strSql, QStringLiteral("it"), QString()).toString();
     }
-    LoginBackend &m_backend;
 };

@@ -2,31 +2,22 @@
 // lookups it keeps prepared between calls.
 #pragma once
 
-#include "login_backend.h"
+#include "login_cases.h"
 
 #include <QSignalSpy>
 
-class SqlDatabaseCases : public QObject
+class SqlDatabaseCases : public LoginCases
 {
     Q_OBJECT
 
 public:
-    explicit SqlDatabaseCases(LoginBackend &backend) : m_backend(backend) {}
+    explicit SqlDatabaseCases(LoginBackend &backend) : LoginCases(backend) {}
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<QString>("driver");
-        for (const QString &driver : m_backend.drivers())
-            QTest::newRow(qPrintable(driver)) << driver;
-    }
-    void initTestCase() { m_backend.prepare(); }
 
     void init()
     {
-        QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
-        QFETCH_GLOBAL(QString, driver);
-        m_backend.reset(driver);
+        resetBackend();
         m_backend.createClient(
             1001, 2026,
             {"INSERT INTO Payroll VALUES (101, '120', NULL, 'Fastlønn'),"
@@ -333,6 +324,5 @@ private:
         QCOMPARE(value.isNull(), expected.isNull());
     }
 
-    LoginBackend &m_backend;
     std::unique_ptr<KvorraLib::Connection> m_connection;
 };

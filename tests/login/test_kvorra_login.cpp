@@ -14,26 +14,23 @@ const QString secret = QStringLiteral("hemmelig-passord");
 
 } // namespace
 
-class SqliteKvorraCases : public QObject
+class SqliteKvorraCases : public LoginCases
 {
     Q_OBJECT
 
 public:
-    explicit SqliteKvorraCases(SqliteLoginBackend &backend) : m_backend(backend) {}
+    explicit SqliteKvorraCases(SqliteLoginBackend &backend) : LoginCases(backend), m_sqlite(backend)
+    {
+    }
 
 private slots:
-    void initTestCase() { m_backend.prepare(); }
-    void init()
-    {
-        QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
-        m_backend.reset(QStringLiteral("QSQLITE"));
-    }
+    void init() { resetBackend(); }
 
     // The SQLite files need no credentials, so any given are ignored.
     void loginIgnoresCredentials()
     {
-        m_backend.files().createClient(1001);
-        m_backend.files().createYear(1001, 2026);
+        files().createClient(1001);
+        files().createYear(1001, 2026);
         KvorraLib::Kvorra component;
         std::unique_ptr<Connection> connection;
         QVERIFY(component.Loginn(1001, QStringLiteral("ola"), secret, connection, 2026));
@@ -60,9 +57,9 @@ private slots:
         QFETCH(qint32, clientNumber);
         QFETCH(qint32, year);
         QFETCH(QString, messagePart);
-        m_backend.files().createClient(1001);
-        m_backend.files().createYear(1001, 2026);
-        const QStringList filesBefore = m_backend.files().files();
+        files().createClient(1001);
+        files().createYear(1001, 2026);
+        const QStringList filesBefore = files().files();
 
         KvorraLib::Kvorra component;
         std::unique_ptr<Connection> connection;
@@ -70,7 +67,7 @@ private slots:
         QVERIFY(!connection);
         QVERIFY2(component.m_error().contains(messagePart), qPrintable(component.m_error()));
         QVERIFY(!component.m_error().contains(secret));
-        QCOMPARE(m_backend.files().files(), filesBefore);
+        QCOMPARE(files().files(), filesBefore);
         QVERIFY(QSqlDatabase::connectionNames().isEmpty());
     }
 
@@ -104,7 +101,7 @@ private slots:
         QFETCH(QStringList, clientSchema);
         QFETCH(QStringList, yearSchema);
         QFETCH(QString, message);
-        const QDir folder(m_backend.files().folder());
+        const QDir folder(files().folder());
         QString error;
         QVERIFY2(KvorraLib::createSqliteDatabase(
                      folder.filePath(KvorraLib::sqliteClientFileName(1001)), clientSchema, error),
@@ -140,8 +137,8 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QVariant, value);
-        m_backend.files().createClient(1001);
-        m_backend.files().createYear(1001, 2026);
+        files().createClient(1001);
+        files().createYear(1001, 2026);
         KvorraFixture::setSetting(key, value);
 
         KvorraLib::Kvorra component;
@@ -156,9 +153,9 @@ private slots:
     // once, and the data folder in force is the one set.
     void settingsAreReadForEveryLogin()
     {
-        m_backend.files().createClient(1001);
-        m_backend.files().createYear(1001, 2026);
-        QCOMPARE(KvorraLib::kvorraDataFolder(), m_backend.files().folder());
+        files().createClient(1001);
+        files().createYear(1001, 2026);
+        QCOMPARE(KvorraLib::kvorraDataFolder(), files().folder());
         QVERIFY(m_backend.login(1001, 2026));
 
         QTemporaryDir emptyFolder;
@@ -191,9 +188,12 @@ private slots:
     }
 
 private:
-    SqliteLoginBackend &m_backend;
+    KvorraFixture &files() { return m_sqlite.files(); }
+
+    SqliteLoginBackend &m_sqlite;
 };
 
 LOGIN_TEST_MAIN(SqliteLoginBackend, KvorraLoginCases, SqliteKvorraCases)
 #include "moc_kvorra_login_cases.cpp"
+#include "moc_login_cases.cpp"
 #include "test_kvorra_login.moc"

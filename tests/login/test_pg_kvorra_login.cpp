@@ -41,29 +41,20 @@ private:
 
 } // namespace
 
-class ServerLoginCases : public QObject
+class ServerLoginCases : public LoginCases
 {
     Q_OBJECT
 
 public:
     explicit ServerLoginCases(PostgresLoginBackend &backend)
-        : m_backend(backend), m_server(backend.server())
+        : LoginCases(backend), m_server(backend.server())
     {
     }
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<QString>("driver");
-        for (const QString &driver : m_backend.drivers())
-            QTest::newRow(qPrintable(driver)) << driver;
-    }
-    void initTestCase() { m_backend.prepare(); }
     void init()
     {
-        QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
-        QFETCH_GLOBAL(QString, driver);
-        m_backend.reset(driver);
+        resetBackend();
         m_backend.createClient(1001, 2026, {}, {});
     }
 
@@ -204,10 +195,10 @@ private slots:
     }
 
 private:
-    PostgresLoginBackend &m_backend;
     PgServerFixture &m_server;
 };
 
 LOGIN_TEST_MAIN(PostgresLoginBackend, KvorraLoginCases, ServerLoginCases)
 #include "moc_kvorra_login_cases.cpp"
+#include "moc_login_cases.cpp"
 #include "test_pg_kvorra_login.moc"

@@ -7,26 +7,20 @@
 using KvorraLib::Connection;
 using KvorraLib::Database;
 
-class ServerSessionCases : public QObject
+class ServerSessionCases : public LoginCases
 {
     Q_OBJECT
 
 public:
-    explicit ServerSessionCases(PostgresLoginBackend &backend) : m_backend(backend) {}
+    explicit ServerSessionCases(PostgresLoginBackend &backend)
+        : LoginCases(backend), m_server(backend.server())
+    {
+    }
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<QString>("driver");
-        for (const QString &driver : m_backend.drivers())
-            QTest::newRow(qPrintable(driver)) << driver;
-    }
-    void initTestCase() { m_backend.prepare(); }
     void init()
     {
-        QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
-        QFETCH_GLOBAL(QString, driver);
-        m_backend.reset(driver);
+        resetBackend();
         m_backend.createClient(
             1001, 2026,
             {"INSERT INTO Payroll VALUES (101, '120', NULL, 'Fastlønn'),"
@@ -47,7 +41,7 @@ private slots:
         QVERIFY(m_connection);
         Database *database = m_connection->db();
         QElapsedTimer waited;
-        m_backend.server().whileLocked(
+        m_server.whileLocked(
             QStringLiteral("LOCK TABLE client_1001_2026.TransPayroll IN EXCLUSIVE MODE"), [&] {
                 QString move = QStringLiteral(
                     "UPDATE ty..TransPayroll SET GridColRef=101 WHERE GridColRef=501");
@@ -57,9 +51,9 @@ private slots:
                          qPrintable(database->m_error()));
                 QVERIFY(waited.elapsed() < 20000);
             });
-        QCOMPARE(m_backend.server().pairs(
-                     "SELECT id, GridColRef FROM client_1001_2026.TransPayroll ORDER BY id"),
-                 QStringList({"1:501", "2:501", "3:101"}));
+        QCOMPARE(
+            m_server.pairs("SELECT id, GridColRef FROM client_1001_2026.TransPayroll ORDER BY id"),
+            QStringList({"1:501", "2:501", "3:101"}));
     }
 
     // The server drops the session between a lookup and the statement: the statement fails with
@@ -70,7 +64,7 @@ private slots:
         QString lookup = QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = 501");
         QCOMPARE(database->GetSql(lookup, QStringLiteral("it"), QString()).toInt(), 501);
 
-        m_backend.server().endClerkSessions();
+        m_server.endClerkSessions();
 
         QString move =
             QStringLiteral("UPDATE ty..TransPayroll SET GridColRef=101 WHERE GridColRef=501");
@@ -78,16 +72,17 @@ private slots:
         QVERIFY(!database->m_error().isEmpty());
         QCOMPARE(database->GetSql(lookup, QStringLiteral("it"), QString()), QVariant(QString()));
         QVERIFY(!database->m_error().isEmpty());
-        QCOMPARE(m_backend.server().pairs(
-                     "SELECT id, GridColRef FROM client_1001_2026.TransPayroll ORDER BY id"),
-                 QStringList({"1:501", "2:501", "3:101"}));
+        QCOMPARE(
+            m_server.pairs("SELECT id, GridColRef FROM client_1001_2026.TransPayroll ORDER BY id"),
+            QStringList({"1:501", "2:501", "3:101"}));
     }
 
 private:
-    PostgresLoginBackend &m_backend;
+    PgServerFixture &m_server;
     std::unique_ptr<Connection> m_connection;
 };
 
 LOGIN_TEST_MAIN(PostgresLoginBackend, SqlDatabaseCases, ServerSessionCases)
+#include "moc_login_cases.cpp"
 #include "moc_sql_database_cases.cpp"
 #include "test_pg_sql_database.moc"

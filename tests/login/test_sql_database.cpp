@@ -2,4 +2,5 @@
 #include "sql_database_cases.h"
 
 LOGIN_TEST_MAIN(SqliteLoginBackend, SqlDatabaseCases)
+#include "moc_login_cases.cpp"
 #include "moc_sql_database_cases.cpp"
