@@ -12,7 +12,6 @@ public:
     explicit KvorraLoginCases(LoginBackend &backend) : LoginCases(backend) {}
 
 private slots:
-
     // Client 1001 with two years and client 1002 with one, each telling its rows apart.
     void init()
     {

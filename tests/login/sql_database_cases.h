@@ -6,6 +6,20 @@
 
 #include <QSignalSpy>
 
+// Client 1001 with settings 101, 102 (whose delete a rule refuses) and 501, and year 2026 with
+// transactions on 501 and 101.
+inline void createSampleClient(LoginBackend &backend)
+{
+    backend.createClient(
+        1001, 2026,
+        {"INSERT INTO Payroll VALUES (101, '120', NULL, 'Fastlønn'),"
+         " (102, NULL, NULL, 'Uten lønnsart'), (501, '110', 3, 'Timelønn')"},
+        {"INSERT INTO TransPayroll VALUES (1, 501, 7, '2026-01-31', 125050),"
+         " (2, 501, 8, '2026-02-28', 99900), (3, 101, 7, '2026-02-28', 1000)",
+         "INSERT INTO TransInvoice VALUES (1, 501, 7, 90001, '2026-03-15', 50000)"});
+    backend.refuseDelete(1001, 102, QStringLiteral("Lønnsinnstilling 102 er i bruk"));
+}
+
 class SqlDatabaseCases : public LoginCases
 {
     Q_OBJECT
@@ -14,18 +28,10 @@ public:
     explicit SqlDatabaseCases(LoginBackend &backend) : LoginCases(backend) {}
 
 private slots:
-
     void init()
     {
         resetBackend();
-        m_backend.createClient(
-            1001, 2026,
-            {"INSERT INTO Payroll VALUES (101, '120', NULL, 'Fastlønn'),"
-             " (102, NULL, NULL, 'Uten lønnsart'), (501, '110', 3, 'Timelønn')"},
-            {"INSERT INTO TransPayroll VALUES (1, 501, 7, '2026-01-31', 125050),"
-             " (2, 501, 8, '2026-02-28', 99900), (3, 101, 7, '2026-02-28', 1000)",
-             "INSERT INTO TransInvoice VALUES (1, 501, 7, 90001, '2026-03-15', 50000)"});
-        m_backend.refuseDelete(1001, 102, QStringLiteral("Lønnsinnstilling 102 er i bruk"));
+        createSampleClient(m_backend);
         m_connection = m_backend.login(1001, 2026);
         QVERIFY(m_connection);
     }

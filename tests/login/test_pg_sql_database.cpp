@@ -21,12 +21,7 @@ private slots:
     void init()
     {
         resetBackend();
-        m_backend.createClient(
-            1001, 2026,
-            {"INSERT INTO Payroll VALUES (101, '120', NULL, 'Fastlønn'),"
-             " (501, '110', 3, 'Timelønn')"},
-            {"INSERT INTO TransPayroll VALUES (1, 501, 7, '2026-01-31', 125050),"
-             " (2, 501, 8, '2026-02-28', 99900), (3, 101, 7, '2026-02-28', 1000)"});
+        createSampleClient(m_backend);
         m_connection = m_backend.login(1001, 2026);
         QVERIFY(m_connection);
     }
