@@ -3,11 +3,14 @@
 // transfer, and the dialog goes on working afterwards.
 #include "../login/sqlite_dump.h"
 #include "dialog_fixture.h"
+#include "number_rule.h"
+#include "sample_rows.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -91,6 +94,51 @@ QString StatementFault(const QString &statement, bool transferConfirmed)
     return QString();
 }
 
+bool IsSetting(qint32 id)
+{
+    const QString prefix = QString::number(id) + u':';
+    return id > 100 && std::any_of(SettingsBefore.begin(), SettingsBefore.end(),
+                                   [&](const QString &row) { return row.startsWith(prefix); });
+}
+
+// Rows "id:reference" with every reference to from turned to to.
+QStringList Moved(QStringList rows, qint32 from, qint32 to)
+{
+    return rows.replaceInStrings(QRegularExpression(QStringLiteral(":%1$").arg(from)),
+                                 QStringLiteral(":%1").arg(to));
+}
+
+bool RefersTo(const QStringList &rows, qint32 id)
+{
+    return rows.filter(QRegularExpression(QStringLiteral(":%1$").arg(id))).size() > 0;
+}
+
+struct ClientRows
+{
+    QStringList payroll;
+    QStringList invoice;
+    QStringList settings;
+};
+
+// Client 1001's rows after a confirmed transfer with the delete ticked, from the ids the boxes
+// read as: the source's transactions move when both ids are settings from 101 up, and the source
+// is deleted once nothing refers to it. Ids of 100 or less, the same id twice, or a source that is
+// no setting change nothing.
+ClientRows AfterConfirmedTransfer(qint32 from, qint32 to)
+{
+    ClientRows rows{PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore};
+    if (to <= 100 || from == to || !IsSetting(from))
+        return rows;
+    if (IsSetting(to)) {
+        rows.payroll = Moved(rows.payroll, from, to);
+        rows.invoice = Moved(rows.invoice, from, to);
+    }
+    if (!RefersTo(rows.payroll, from) && !RefersTo(rows.invoice, from))
+        rows.settings =
+            rows.settings.filter(QRegularExpression(QStringLiteral("^(?!%1:)").arg(from)));
+    return rows;
+}
+
 } // namespace
 
 class TestHostileInput : public QObject
@@ -98,21 +146,8 @@ class TestHostileInput : public QObject
     Q_OBJECT
 
 private slots:
-    // One dialog for every case; each case compares the data with the data it started from.
-    void initTestCase()
-    {
-        m_fixture = std::make_unique<DialogFixture>();
-        m_fixture->createSampleClients();
-        m_fixture->openDialog();
-        // Every box is answered with OK; the confirmation as the case says.
-        m_fixture->boxes.onAsk = [this](const MessageBoxes::Request &request) {
-            if (request.buttons != MessageBoxes::Buttons::YesNo)
-                m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-            else
-                m_fixture->boxes.answerNext(m_confirm ? MessageBoxes::Answer::Yes
-                                                      : MessageBoxes::Answer::No);
-        };
-    }
+    // One dialog for the refused cases; each compares the data with the data it started from.
+    void initTestCase() { makeFixture(); }
     void cleanupTestCase() { m_fixture.reset(); }
     void init()
     {
@@ -173,8 +208,10 @@ private slots:
         verifyStillWorks();
     }
 
-    // The same texts in the id boxes, with the transfer confirmed and the source to be deleted:
-    // whatever the boxes hold, the statements carry integer ids only.
+    // The same texts in the id boxes, with the transfer confirmed and the source to be deleted,
+    // each on fresh files: whatever the boxes hold, the statements carry integer ids only, and
+    // the rows are those of a transfer between the ids the boxes read as (from 600 to 200 but
+    // for the hostile box).
     void confirmedTransfer_data()
     {
         QTest::addColumn<QString>("box");
@@ -188,19 +225,43 @@ private slots:
     {
         QFETCH(QString, box);
         QFETCH(QString, text);
+        makeFixture();
+        const QStringList otherClient = dumpRows(m_fixture->dataFolder(), 2002, 2026);
+        const bool hostileSource = box == QLatin1String("txtGrid_FROM");
+        const ClientRows expected = AfterConfirmedTransfer(hostileSource ? BoxNumber(text) : 600,
+                                                           hostileSource ? 200 : BoxNumber(text));
         m_confirm = true;
         m_fixture->connectTo(1001, 2026);
-        m_fixture->paste("txtGrid_FROM", "1501");
-        m_fixture->paste("txtGRID_to", "600");
+        m_fixture->paste("txtGrid_FROM", "600");
+        m_fixture->paste("txtGRID_to", "200");
         m_fixture->paste(box.toLatin1(), text);
         m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
         m_fixture->click("cmdTransfer");
 
         verifyStatements(true);
+        verifyRows(m_fixture->store(), expected.payroll, expected.invoice, expected.settings);
+        QCOMPARE(dumpRows(m_fixture->dataFolder(), 2002, 2026), otherClient);
         verifyStillWorks();
     }
 
 private:
+    // Fresh files of both clients and a dialog on them, its boxes answered with OK and the
+    // confirmation as the case says.
+    void makeFixture()
+    {
+        m_fixture.reset();
+        m_fixture = std::make_unique<DialogFixture>();
+        m_fixture->createSampleClients();
+        m_fixture->openDialog();
+        m_fixture->boxes.onAsk = [this](const MessageBoxes::Request &request) {
+            if (request.buttons != MessageBoxes::Buttons::YesNo)
+                m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+            else
+                m_fixture->boxes.answerNext(m_confirm ? MessageBoxes::Answer::Yes
+                                                      : MessageBoxes::Answer::No);
+        };
+    }
+
     void verifyStatements(bool transferConfirmed)
     {
         for (const QString &statement : std::as_const(m_fixture->trace.statements)) {
