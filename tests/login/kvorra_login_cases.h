@@ -4,6 +4,9 @@
 
 #include "login_cases.h"
 
+#include <QRegularExpression>
+#include <QSqlDatabase>
+
 class KvorraLoginCases : public LoginCases
 {
     Q_OBJECT

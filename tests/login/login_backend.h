@@ -4,8 +4,9 @@
 // way on each; where the engines word a message differently, its table has a column for each.
 #pragma once
 
-#include "kvorra_fixture.h"
-#include "pg_server_fixture.h"
+#include "login.h"
+
+#include <QTest>
 
 #include <memory>
 
@@ -55,152 +56,6 @@ public:
             qWarning("Login refused: %s", qPrintable(component->m_error()));
         return connection;
     }
-};
-
-class SqliteLoginBackend : public LoginBackend
-{
-public:
-    QStringList drivers() const override { return {QStringLiteral("QSQLITE")}; }
-    void prepare() override
-    {
-        QVERIFY(m_settingsFolder.isValid());
-        KvorraFixture::isolateSettingsStore(m_settingsFolder);
-    }
-    void reset(const QString &) override
-    {
-        m_files.reset();
-        m_files = std::make_unique<KvorraFixture>();
-    }
-    void createClient(qint32 client, qint32 year, const QStringList &clientRows,
-                      const QStringList &yearRows) override
-    {
-        if (!QFileInfo::exists(path({client, 0})))
-            m_files->createClient(client, clientRows);
-        else
-            run({client, 0}, clientRows);
-        m_files->createYear(client, year, yearRows);
-    }
-    void dropClientSettings(qint32 client) override { QVERIFY(QFile::remove(path({client, 0}))); }
-    void refuseDelete(qint32 client, qint32 id, const QString &message) override
-    {
-        run({client, 0}, {QStringLiteral("CREATE TRIGGER KeepSettingInUse BEFORE DELETE ON Payroll"
-                                         " WHEN old.id = %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
-                              .arg(id)
-                              .arg(message)});
-    }
-    void run(ClientScope scope, const QStringList &statements) override
-    {
-        withFile(scope, [&](QSqlDatabase &database) {
-            for (const QString &statement : statements) {
-                QSqlQuery query(database);
-                QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
-            }
-        });
-    }
-    QStringList pairs(ClientScope scope, const QString &query) override
-    {
-        QStringList rows;
-        withFile(scope, [&](QSqlDatabase &database) {
-            QSqlQuery reader(database);
-            QVERIFY2(reader.exec(query), qPrintable(reader.lastError().text()));
-            while (reader.next())
-                rows << reader.value(0).toString() + u':' + reader.value(1).toString();
-        });
-        return rows;
-    }
-    QStringList databases() override { return m_files->files(); }
-    QString password() const override { return {}; }
-
-    KvorraFixture &files() { return *m_files; }
-    QString path(ClientScope scope) const
-    {
-        return QDir(m_files->folder())
-            .filePath(scope.year == 0 ? KvorraLib::sqliteClientFileName(scope.client)
-                                      : KvorraLib::sqliteYearFileName(scope.client, scope.year));
-    }
-
-private:
-    void withFile(ClientScope scope, const std::function<void(QSqlDatabase &)> &work) const
-    {
-        const QString name = QStringLiteral("beside");
-        {
-            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            database.setDatabaseName(path(scope));
-            database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-            QVERIFY2(database.open(), qPrintable(database.lastError().text()));
-            work(database);
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-
-    QTemporaryDir m_settingsFolder;
-    std::unique_ptr<KvorraFixture> m_files;
-};
-
-class PostgresLoginBackend : public LoginBackend
-{
-public:
-    QStringList drivers() const override
-    {
-        return {QStringLiteral("QPSQL"), QStringLiteral("QODBC")};
-    }
-    void prepare() override
-    {
-        QVERIFY(m_settingsFolder.isValid());
-        KvorraFixture::isolateSettingsStore(m_settingsFolder);
-        QVERIFY2(m_server.isValid(), "KVORRA_TEST_PG_ENV names no server: run through ctest");
-    }
-    void reset(const QString &driver) override
-    {
-        m_server.resetDatabase();
-        m_server.pointSettingsAt(driver);
-    }
-    void createClient(qint32 client, qint32 year, const QStringList &clientRows,
-                      const QStringList &yearRows) override
-    {
-        m_server.createClient(client, year, clientRows, yearRows);
-    }
-    void dropClientSettings(qint32 client) override
-    {
-        m_server.run({QStringLiteral("DROP SCHEMA %1 CASCADE").arg(schema({client, 0}))});
-    }
-    void refuseDelete(qint32 client, qint32 id, const QString &message) override
-    {
-        run({client, 0},
-            {QStringLiteral("CREATE FUNCTION keep_setting_in_use() RETURNS trigger LANGUAGE"
-                            " plpgsql AS $$ BEGIN RAISE EXCEPTION '%1'; END $$")
-                 .arg(message),
-             QStringLiteral("CREATE TRIGGER keep_setting_in_use BEFORE DELETE ON Payroll FOR EACH"
-                            " ROW WHEN (old.id = %1) EXECUTE FUNCTION keep_setting_in_use()")
-                 .arg(id)});
-    }
-    void run(ClientScope scope, const QStringList &statements) override
-    {
-        m_server.run(statements, schema(scope));
-    }
-    QStringList pairs(ClientScope scope, const QString &query) override
-    {
-        return m_server.pairs(query, schema(scope));
-    }
-    QStringList databases() override
-    {
-        return m_server.pairs("SELECT nspname, '' FROM pg_namespace WHERE nspname LIKE 'client%'"
-                              " ORDER BY nspname");
-    }
-    QString password() const override { return PgServerFixture::clerkPassword; }
-
-    PgServerFixture &server() { return m_server; }
-
-private:
-    static QString schema(ClientScope scope)
-    {
-        const KvorraLib::PostgresDialect dialect;
-        return scope.year == 0 ? dialect.clientName(scope.client)
-                               : dialect.yearName(scope.client, scope.year);
-    }
-
-    QTemporaryDir m_settingsFolder;
-    PgServerFixture m_server;
 };
 
 // Runs the test object of class Cases made on backend.

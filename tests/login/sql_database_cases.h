@@ -4,7 +4,9 @@
 
 #include "login_cases.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 
 // Client 1001 with settings 101, 102 (whose delete a rule refuses) and 501, and year 2026 with
 // transactions on 501 and 101.
@@ -20,12 +22,13 @@ inline void createSampleClient(LoginBackend &backend)
     backend.refuseDelete(1001, 102, QStringLiteral("Lønnsinnstilling 102 er i bruk"));
 }
 
-class SqlDatabaseCases : public LoginCases
+// Cases that start logged in to the sample client.
+class ConnectedCases : public LoginCases
 {
     Q_OBJECT
 
 public:
-    explicit SqlDatabaseCases(LoginBackend &backend) : LoginCases(backend) {}
+    using LoginCases::LoginCases;
 
 private slots:
     void init()
@@ -37,6 +40,20 @@ private slots:
     }
     void cleanup() { m_connection.reset(); }
 
+protected:
+    KvorraLib::Database *db() const { return m_connection->db(); }
+
+    std::unique_ptr<KvorraLib::Connection> m_connection;
+};
+
+class SqlDatabaseCases : public ConnectedCases
+{
+    Q_OBJECT
+
+public:
+    explicit SqlDatabaseCases(LoginBackend &backend) : ConnectedCases(backend) {}
+
+private slots:
     void getSql_data()
     {
         QTest::addColumn<QString>("statement");
@@ -304,7 +321,6 @@ private slots:
 private:
     using Database = KvorraLib::Database;
 
-    Database *db() const { return m_connection->db(); }
     QVariant value(const char *statement) const
     {
         QString strSql = QString::fromUtf8(statement);
@@ -329,6 +345,4 @@ private:
         QCOMPARE(value.toString(), expected.toString());
         QCOMPARE(value.isNull(), expected.isNull());
     }
-
-    std::unique_ptr<KvorraLib::Connection> m_connection;
 };

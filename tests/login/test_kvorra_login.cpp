@@ -2,6 +2,7 @@
 // the files have (credentials ignored, the data folder setting, SQLite's loose schemas) and the
 // cases that reach no database at all, which run here once.
 #include "kvorra_login_cases.h"
+#include "sqlite_login_backend.h"
 
 #include <QSqlDatabase>
 

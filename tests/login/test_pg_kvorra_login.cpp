@@ -2,6 +2,7 @@
 // the shared cases (kvorra_login_cases.h), then what only a server has (where the password comes
 // from, the server's address, a server that is absent or never answers).
 #include "kvorra_login_cases.h"
+#include "postgres_login_backend.h"
 #include "silent_socket.h"
 
 #include <QElapsedTimer>

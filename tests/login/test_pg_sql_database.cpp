@@ -1,32 +1,23 @@
 // The database object on the real test server, through Qt's PostgreSQL driver and through ODBC:
 // the shared cases, then what only a server does (locks held by other sessions, lost sessions).
+#include "postgres_login_backend.h"
 #include "sql_database_cases.h"
 
 #include <QElapsedTimer>
 
-using KvorraLib::Connection;
 using KvorraLib::Database;
 
-class ServerSessionCases : public LoginCases
+class ServerSessionCases : public ConnectedCases
 {
     Q_OBJECT
 
 public:
     explicit ServerSessionCases(PostgresLoginBackend &backend)
-        : LoginCases(backend), m_server(backend.server())
+        : ConnectedCases(backend), m_server(backend.server())
     {
     }
 
 private slots:
-    void init()
-    {
-        resetBackend();
-        createSampleClient(m_backend);
-        m_connection = m_backend.login(1001, 2026);
-        QVERIFY(m_connection);
-    }
-    void cleanup() { m_connection.reset(); }
-
     // Another session holds the rows: the statement gives up after the lock timeout with the
     // server's message instead of freezing the program, and changes nothing.
     void statementWaitingForALockGivesUp()
@@ -74,7 +65,6 @@ private slots:
 
 private:
     PgServerFixture &m_server;
-    std::unique_ptr<Connection> m_connection;
 };
 
 LOGIN_TEST_MAIN(PostgresLoginBackend, SqlDatabaseCases, ServerSessionCases)
