@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TivrakTransferGridCol"));
-    KvorraLib::ComponentRegistry &components = KvorraLib::ComponentRegistry::instance();
+    KvorraLib::ComponentRegistry components;
     KvorraLib::registerKvorra(components);
 
     AnswerEveryBox messageBoxes;
