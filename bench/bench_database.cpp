@@ -10,11 +10,11 @@
 // peak memory that a parent process reads.
 #include "bench_timing.h"
 #include "child_process.h"
-#include "dialog_driver.h"
 #include "login.h"
 #include "postgres_engine.h"
 #include "settings_pointer.h"
 #include "sqlite_engine.h"
+#include "timed_dialog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -71,8 +71,10 @@ Moves chooseMoves(std::vector<Bench::SettingCount> counts)
 class DatabaseBenchmark
 {
 public:
-    DatabaseBenchmark(BaselineEngine &engine, int client, int year, const QString &journalFolder)
-        : m_engine(engine), m_client(client), m_year(year), m_dialog(journalFolder)
+    DatabaseBenchmark(const KvorraLib::ComponentRegistry &components, BaselineEngine &engine,
+                      int client, int year, const QString &journalFolder)
+        : m_components(components), m_engine(engine), m_client(client), m_year(year),
+          m_dialog(components, journalFolder)
     {
     }
 
@@ -80,10 +82,10 @@ public:
     double programMove(const Bench::SettingCount &from, int to)
     {
         m_engine.makeCopy();
-        m_dialog.connectTo(m_client, m_year);
-        m_dialog.describe(from.id, to);
+        m_dialog.driver().connectTo(m_client, m_year);
+        m_dialog.driver().describe(from.id, to);
         const double elapsed = m_dialog.timeTransfer();
-        m_dialog.disconnect();
+        m_dialog.driver().disconnect();
         return elapsed;
     }
 
@@ -125,10 +127,10 @@ public:
                  double target)
     {
         m_engine.makeCopy();
-        m_dialog.connectTo(m_client, m_year);
+        m_dialog.driver().connectTo(m_client, m_year);
         compareLookups("lookup per keystroke, " + what, ids, keystrokes, target,
                        [&](int id) { return m_dialog.timeKeystroke(id); });
-        m_dialog.disconnect();
+        m_dialog.driver().disconnect();
     }
 
     // The three lookups of the same id through the database object alone, without the dialog:
@@ -137,8 +139,7 @@ public:
     {
         m_engine.makeCopy();
         std::unique_ptr<KvorraLib::Connection> connection;
-        const auto component =
-            KvorraLib::ComponentRegistry::instance().create(QStringLiteral("KvorraLib.Kvorra"));
+        const auto component = m_components.create(QStringLiteral("KvorraLib.Kvorra"));
         if (!component->Loginn(m_client, QString(), QString(), connection, m_year))
             throw std::runtime_error("login refused: " + component->m_error().toStdString());
         KvorraLib::Database *database = connection->db();
@@ -186,10 +187,11 @@ private:
         Bench::printRow(m_engine.name() + ": " + what, medians, "us", target);
     }
 
+    const KvorraLib::ComponentRegistry &m_components;
     BaselineEngine &m_engine;
     int m_client;
     int m_year;
-    Bench::DialogDriver m_dialog;
+    Bench::TimedDialog m_dialog;
 };
 
 // Peak resident memory of a child that makes one move, median of a few runs.
@@ -228,7 +230,8 @@ int main(int argc, char *argv[])
 
     const QTemporaryDir work;
     Bench::isolateSettings(work.filePath(QStringLiteral("settings")));
-    KvorraLib::registerKvorra(KvorraLib::ComponentRegistry::instance());
+    KvorraLib::ComponentRegistry components;
+    KvorraLib::registerKvorra(components);
     const int clientNumber = parser.value(client).toInt();
     const int yearNumber = parser.value(year).toInt();
     std::unique_ptr<BaselineEngine> engine;
@@ -242,7 +245,7 @@ int main(int argc, char *argv[])
         const Moves moves = chooseMoves(engine->settingCounts());
         const QString journalFolder = work.filePath(QStringLiteral("journal"));
         QDir().mkpath(journalFolder);
-        DatabaseBenchmark benchmark(*engine, clientNumber, yearNumber, journalFolder);
+        DatabaseBenchmark benchmark(components, *engine, clientNumber, yearNumber, journalFolder);
         if (parser.isSet(moveOnce)) {
             benchmark.programMove(parser.value(moveOnce) == QLatin1String("heavy") ? moves.heavy
                                                                                    : moves.typical,

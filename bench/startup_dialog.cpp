@@ -1,6 +1,6 @@
 // Starts as the program does (TivrakTransferGridCol's main) with the reminder answered at once,
 // and ends at the dialog's first paint, which it reports on standard output.
-#include "auto_answer_boxes.h"
+#include "answer_every_box.h"
 #include "first_paint.h"
 #include "frm_transfer.h"
 #include "login.h"
@@ -11,10 +11,11 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TivrakTransferGridCol"));
-    KvorraLib::registerKvorra(KvorraLib::ComponentRegistry::instance());
+    KvorraLib::ComponentRegistry components;
+    KvorraLib::registerKvorra(components);
 
-    AutoAnswerBoxes messageBoxes;
-    frmTransfer dialog(messageBoxes);
+    AnswerEveryBox messageBoxes;
+    frmTransfer dialog(components, messageBoxes);
     const FirstPaintReporter reporter(&dialog);
     dialog.load();
     dialog.show();

@@ -12,8 +12,9 @@
 
 #include <stdexcept>
 
-frmTransfer::frmTransfer(MessageBoxes &messageBoxes, QWidget *parent)
-    : QWidget(parent), m_messageBoxes(messageBoxes)
+frmTransfer::frmTransfer(const KvorraLib::ComponentRegistry &components, MessageBoxes &messageBoxes,
+                         QWidget *parent)
+    : QWidget(parent), m_components(components), m_messageBoxes(messageBoxes)
 {
     CreateControls();
     ConnectHandlers();

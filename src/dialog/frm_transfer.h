@@ -28,9 +28,10 @@ class frmTransfer : public QWidget
     Q_OBJECT
 
 public:
-    // Builds the window and its controls; message boxes are asked through messageBoxes, which
-    // must outlive the dialog.
-    explicit frmTransfer(MessageBoxes &messageBoxes, QWidget *parent = nullptr);
+    // Builds the window and its controls. Every login creates its component through components;
+    // message boxes are asked through messageBoxes. Both must outlive the dialog.
+    frmTransfer(const KvorraLib::ComponentRegistry &components, MessageBoxes &messageBoxes,
+                QWidget *parent = nullptr);
     ~frmTransfer() override;
 
     // The start-up sequence: restores the placement and reminds the user to take a backup.
@@ -102,6 +103,7 @@ private:
                              MessageBoxes::Buttons buttons,
                              std::optional<MessageBoxes::Answer> defaultAnswer = std::nullopt);
 
+    const KvorraLib::ComponentRegistry &m_components;
     MessageBoxes &m_messageBoxes;
 
     QLineEdit *txtClientNumber = nullptr;

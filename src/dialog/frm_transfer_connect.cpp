@@ -74,7 +74,7 @@ bool frmTransfer::Login()
     QString failureText;
     try {
         const std::unique_ptr<KvorraLib::LoginComponent> component =
-            KvorraLib::ComponentRegistry::instance().create(KvorraClassId);
+            m_components.create(KvorraClassId);
         if (!component->Loginn(m_clientNumber, QString(), QString(), m_connection, m_year))
             failureText = component->m_error();
         else if (m_connection)

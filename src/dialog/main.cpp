@@ -13,10 +13,12 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QLatin1StringView(BuildInfo::version));
     // Lets the desktop match the window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tivraktransfergridcol"));
-    KvorraLib::registerKvorra(KvorraLib::ComponentRegistry::instance());
+    // The program's login components: the dialog creates one from here at every login.
+    KvorraLib::ComponentRegistry components;
+    KvorraLib::registerKvorra(components);
 
     QtMessageBoxes messageBoxes;
-    frmTransfer dialog(messageBoxes);
+    frmTransfer dialog(components, messageBoxes);
     dialog.load();
     dialog.show();
     return application.exec();

@@ -10,13 +10,16 @@ namespace KvorraLib {
 
 namespace {
 
+// SQLite's own answer where its file layer gives one. The Windows one does not (SQLITE_NOTFOUND):
+// Windows refuses to delete or rename a file that SQLite holds open, and the identity check
+// below still sees a file put in its place.
 bool hasMoved(sqlite3 *handle, const OpenSqliteFile &file)
 {
     const QByteArray schema = file.schema.toUtf8();
     int moved = 0;
-    return sqlite3_file_control(handle, schema.constData(), SQLITE_FCNTL_HAS_MOVED, &moved) !=
-               SQLITE_OK ||
-           moved;
+    const int result =
+        sqlite3_file_control(handle, schema.constData(), SQLITE_FCNTL_HAS_MOVED, &moved);
+    return result == SQLITE_NOTFOUND ? false : result != SQLITE_OK || moved;
 }
 
 } // namespace

@@ -18,11 +18,12 @@ const QStringList Settings150And600 = {
     "INSERT INTO Payroll (id, SalaryType, ActivitiesRef) VALUES (600, '610', 12)",
 };
 
-// A login component whose Loginn fails in a way the real one cannot be made to on demand.
+// A login component whose Loginn fails in a way the real one cannot be made to on demand; with
+// NotCreated the registry's factory gives no component at all.
 class FailingLogin : public KvorraLib::LoginComponent
 {
 public:
-    enum class Failure { Throws, RefusesAfterConnecting, AcceptsWithoutConnection };
+    enum class Failure { Throws, RefusesAfterConnecting, AcceptsWithoutConnection, NotCreated };
 
     FailingLogin(Failure failure, std::unique_ptr<KvorraLib::LoginComponent> real,
                  QPointer<KvorraLib::Database> &handedOut)
@@ -233,29 +234,39 @@ private slots:
         QCOMPARE(recorder.paintedTexts, painted);
     }
 
+    // Every way the component can fail is told in one box and leaves the dialog disconnected.
+    // The failures that reach no database run once, on SQLite.
     void componentFailure_data()
     {
         QTest::addColumn<int>("failure");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Loginn throws")
-            << int(FailingLogin::Failure::Throws) << "Kvorra svarer ikke";
         QTest::newRow("refused after connecting")
             << int(FailingLogin::Failure::RefusesAfterConnecting) << "Avvist av Kvorra";
+        if (m_backend != DialogBackend::Sqlite)
+            return;
+        QTest::newRow("Loginn throws")
+            << int(FailingLogin::Failure::Throws) << "Kvorra svarer ikke";
         // An accepted login with nothing to run statements on must not show as connected.
         QTest::newRow("accepted without a connection")
             << int(FailingLogin::Failure::AcceptsWithoutConnection)
             << "Innloggingen ga ingen forbindelse til databasen. Prøv å koble til igjen.";
+        QTest::newRow("component cannot be created")
+            << int(FailingLogin::Failure::NotCreated) << notCreatedMessage();
     }
     void componentFailure()
     {
         QFETCH(int, failure);
         QFETCH(QString, message);
+        QVERIFY(!message.isEmpty());
         m_fixture->createClient(1001, 2026, Settings150And600, {});
         QPointer<KvorraLib::Database> handedOut;
-        KvorraLib::ComponentRegistry::instance().registerClass(KvorraClassId, [&] {
-            return std::make_unique<FailingLogin>(FailingLogin::Failure(failure),
-                                                  m_fixture->realKvorra(), handedOut);
-        });
+        m_fixture->components.registerClass(
+            KvorraClassId, [&]() -> std::unique_ptr<KvorraLib::LoginComponent> {
+                if (FailingLogin::Failure(failure) == FailingLogin::Failure::NotCreated)
+                    return nullptr;
+                return std::make_unique<FailingLogin>(FailingLogin::Failure(failure),
+                                                      m_fixture->realKvorra(), handedOut);
+            });
         m_fixture->openDialog();
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->connectTo(1001, 2026);
@@ -270,30 +281,21 @@ private slots:
         QVERIFY(handedOut.isNull());
     }
 
-    void componentCannotBeCreated()
+private:
+    // What a registry says when its factory gives no component.
+    static QString notCreatedMessage()
     {
-        KvorraLib::ComponentRegistry::instance().registerClass(
-            KvorraClassId, [] { return std::unique_ptr<KvorraLib::LoginComponent>(); });
-        QString message;
+        KvorraLib::ComponentRegistry registry;
+        registry.registerClass(KvorraClassId,
+                               [] { return std::unique_ptr<KvorraLib::LoginComponent>(); });
         try {
-            KvorraLib::ComponentRegistry::instance().create(KvorraClassId);
+            registry.create(KvorraClassId);
         } catch (const std::runtime_error &failure) {
-            message = QString::fromUtf8(failure.what());
+            return QString::fromUtf8(failure.what());
         }
-        QVERIFY(!message.isEmpty());
-        m_fixture->openDialog();
-        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->connectTo(1001, 2026);
-
-        QCOMPARE(m_fixture->boxes.asked,
-                 (QList<MessageBoxes::Request>{{message, ApplicationTitle, MessageBoxes::Icon::None,
-                                                MessageBoxes::Buttons::Ok}}));
-        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Ikke koblet til..."));
-        QCOMPARE(statusColour(), Red);
-        verifyConnected(false);
+        return QString();
     }
 
-private:
     QColor statusColour()
     {
         return m_fixture->label("lblDBstatus")->palette().color(QPalette::WindowText);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialog_fixture.h"
+#include "sample_rows.h"
 #include "transfer_statements.h"
 
 namespace {
@@ -42,21 +43,8 @@ const QStringList Year2025Rows = {
     "INSERT INTO TransInvoice (id, GridColRef, EmployeeNo, InvoiceNo, TransDate, AmountCents)"
     " VALUES (1, 150, 11, 8001, '2025-06-30', 5000)"};
 
-const QStringList Payroll2026 = {"1:150", "2:150", "3:200", "4:600", "5:150", "6:50"};
-const QStringList Payroll2026Moved = {"1:200", "2:200", "3:200", "4:600", "5:200", "6:50"};
-const QStringList Invoice2026 = {"1:150", "2:600", "3:150", "4:200"};
-const QStringList Invoice2026Moved = {"1:200", "2:600", "3:200", "4:200"};
 const QStringList Payroll2025 = {"1:150", "2:501", "3:501"};
 const QStringList Invoice2025 = {"1:150"};
-const QStringList Settings = {
-    "50:050", "101:101", "150:120", "200:130", "450:", "500:500", "501:510", "600:610", "1501:151"};
-
-QStringList Without(QStringList rows, const QString &row)
-{
-    rows.removeOne(row);
-    return rows;
-}
-
 // A connection that hands out the real database object but reaches no other year, as another
 // component's connection may.
 class SingleYearConnection : public KvorraLib::Connection
@@ -152,8 +140,8 @@ private slots:
         } else {
             verifyRefused(refusal, CountReferences(source), deleteLine);
         }
-        verifyRows(Payroll2026, Invoice2026,
-                   refusal.isEmpty() ? Without(Settings, "101:101") : Settings);
+        verifyBothYears(PayrollRowsBefore, InvoiceRowsBefore,
+                        refusal.isEmpty() ? Without(SettingsBefore, "101:101") : SettingsBefore);
     }
 
     // The move empties the connected year, but year 2025 still refers to the source.
@@ -173,7 +161,7 @@ private slots:
         verifyRefused(InUseText(150, "År 2025: 1 lønnstransaksjon og 1 fakturatransaksjon."),
                       moves + CountReferences(150),
                       MovedLog150To200 + "\r\n" + DeleteStart + "150");
-        verifyRows(Payroll2026Moved, Invoice2026Moved, Settings);
+        verifyBothYears(PayrollRowsMoved, InvoiceRowsMoved, SettingsBefore);
     }
 
     // A year that cannot be read may refer to the setting: the delete is refused, and sent once
@@ -199,20 +187,20 @@ private slots:
                  qPrintable(shown));
         const QStringList reads = CountReferences(101);
         verifyRefused(shown, year == 2025 ? reads : reads.mid(0, 1), "\r\n" + DeleteStart + "101");
-        verifyRows(Payroll2026, Invoice2026, Settings);
+        verifyBothYears(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
 
         prepare("101", "777");
         m_fixture->click("cmdTransfer");
         QVERIFY(m_fixture->boxes.asked.isEmpty());
         QCOMPARE(m_fixture->trace.statements, CountReferences(101) << DeleteSetting(101));
-        verifyRows(Payroll2026, Invoice2026, Without(Settings, "101:101"));
+        verifyBothYears(PayrollRowsBefore, InvoiceRowsBefore, Without(SettingsBefore, "101:101"));
     }
 
     // A connection that cannot tell the client's other years never lets the delete through.
     void connectionWithoutOtherYears()
     {
         m_fixture->click("cmdConnect");
-        KvorraLib::ComponentRegistry::instance().registerClass(KvorraClassId, [this] {
+        m_fixture->components.registerClass(KvorraClassId, [this] {
             return std::make_unique<SingleYearLogin>(m_fixture->realKvorra());
         });
         m_fixture->connectTo(1001, 2026);
@@ -226,7 +214,7 @@ private slots:
         QCOMPARE(m_fixture->boxes.asked.size(), 1);
         QCOMPARE(m_fixture->boxes.asked.first().text, refusal);
         QCOMPARE(transferLog(), "\r\n" + DeleteStart + "101\r\nFEIL - " + refusal);
-        verifyRows(Payroll2026, Invoice2026, Settings);
+        verifyBothYears(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
 
 private:
@@ -254,19 +242,18 @@ private:
     }
 
     // The rows of client 1001 in both years and its settings; year 2025 never changes.
-    void verifyRows(const QStringList &payroll2026, const QStringList &invoice2026,
-                    const QStringList &settings)
+    // The rows of 2026 as given, and those of 2025 as made.
+    void verifyBothYears(const QStringList &payroll2026, const QStringList &invoice2026,
+                         const QStringList &settings)
     {
+        verifyRows(m_fixture->store(), payroll2026, invoice2026, settings);
         const ClientStore &store = m_fixture->store();
-        const QString payroll = "SELECT id, GridColRef FROM TransPayroll ORDER BY id";
-        const QString invoice = "SELECT id, GridColRef FROM TransInvoice ORDER BY id";
-        QCOMPARE(store.pairs(Part::Year, 1001, 2026, payroll), payroll2026);
-        QCOMPARE(store.pairs(Part::Year, 1001, 2026, invoice), invoice2026);
-        QCOMPARE(store.pairs(Part::Year, 1001, 2025, payroll), Payroll2025);
-        QCOMPARE(store.pairs(Part::Year, 1001, 2025, invoice), Invoice2025);
-        QCOMPARE(
-            store.pairs(Part::Client, 1001, 2026, "SELECT id, SalaryType FROM Payroll ORDER BY id"),
-            settings);
+        QCOMPARE(store.pairs(Part::Year, 1001, 2025,
+                             "SELECT id, GridColRef FROM TransPayroll ORDER BY id"),
+                 Payroll2025);
+        QCOMPARE(store.pairs(Part::Year, 1001, 2025,
+                             "SELECT id, GridColRef FROM TransInvoice ORDER BY id"),
+                 Invoice2025);
     }
 
     DialogBackend m_backend;

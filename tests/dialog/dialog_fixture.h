@@ -176,14 +176,6 @@ public:
         useObservedKvorra();
     }
 
-    // The registry outlives the fixture: leave it with a factory that refers to nothing here.
-    ~DialogFixture()
-    {
-        m_dialog.reset();
-        KvorraLib::ComponentRegistry::instance().registerClass(
-            KvorraClassId, [] { return std::unique_ptr<KvorraLib::LoginComponent>(); });
-    }
-
     // Creates a client's database and its year database through the component's schema, then
     // fills them with the given statements.
     void createClient(qint32 clientNumber, qint32 year, const QStringList &clientRows,
@@ -228,10 +220,11 @@ public:
     // The folder the dialog writes its transfer journal into.
     QString journalFolder() const { return m_root.filePath(QStringLiteral("journal")); }
 
-    // The real component, recorded; tests may register another factory for a failure case.
+    // The real component, recorded; tests may register another factory in components for a
+    // failure case.
     void useObservedKvorra()
     {
-        KvorraLib::ComponentRegistry::instance().registerClass(KvorraClassId, [this] {
+        components.registerClass(KvorraClassId, [this] {
             return std::make_unique<ObservedKvorra>(m_realComponents.create(KvorraClassId), trace);
         });
     }
@@ -243,7 +236,7 @@ public:
     // Makes and loads a dialog as the program does, answering the reminder.
     frmTransfer &loadDialog()
     {
-        m_dialog = std::make_unique<frmTransfer>(boxes);
+        m_dialog = std::make_unique<frmTransfer>(components, boxes);
         m_dialog->setJournalFolder(journalFolder());
         boxes.answerNext(MessageBoxes::Answer::Ok);
         m_dialog->load();
@@ -261,7 +254,7 @@ public:
     // messageBoxes instead of the script.
     frmTransfer &openDialogAsking(MessageBoxes &messageBoxes)
     {
-        m_dialog = std::make_unique<frmTransfer>(messageBoxes);
+        m_dialog = std::make_unique<frmTransfer>(components, messageBoxes);
         m_dialog->load();
         showLoadedDialog();
         return *m_dialog;
@@ -307,6 +300,8 @@ public:
 
     ScriptedMessageBoxes boxes;
     ComponentTrace trace;
+    // The registry the dialog creates its login components from.
+    KvorraLib::ComponentRegistry components;
 
 private:
     void showLoadedDialog()

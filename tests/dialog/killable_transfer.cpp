@@ -5,27 +5,15 @@
 // updates. It fails when the transfer ends without that pause.
 //
 //   killable_transfer CLIENT YEAR FROM TO JOURNAL_FOLDER   (settings from the per-user store)
-#include "frm_transfer.h"
+#include "dialog_driver.h"
 #include "login.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QThread>
 
 #include <cstdio>
 
 namespace {
-
-class AnswerEveryBox : public MessageBoxes
-{
-public:
-    Answer ask(const Request &request, QWidget *) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
-        return request.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-    }
-};
 
 // The real component, holding the program still once the invoice update is about to run.
 class PausingKvorra : public KvorraLib::LoginComponent
@@ -53,16 +41,6 @@ private:
     KvorraLib::Kvorra m_real;
 };
 
-void Type(frmTransfer &dialog, const char *box, const QString &text)
-{
-    dialog.findChild<QLineEdit *>(QString::fromLatin1(box))->setText(text);
-}
-
-void Click(frmTransfer &dialog, const char *button)
-{
-    dialog.findChild<QPushButton *>(QString::fromLatin1(button))->click();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -74,18 +52,16 @@ int main(int argc, char *argv[])
         std::fputs("usage: killable_transfer CLIENT YEAR FROM TO JOURNAL_FOLDER\n", stderr);
         return 2;
     }
-    KvorraLib::ComponentRegistry::instance().registerClass(
-        QStringLiteral("KvorraLib.Kvorra"), [] { return std::make_unique<PausingKvorra>(); });
-    AnswerEveryBox boxes;
-    frmTransfer dialog(boxes);
-    dialog.setJournalFolder(arguments[5]);
-    dialog.load();
-    Type(dialog, "txtClientNumber", arguments[1]);
-    Type(dialog, "txtYear", arguments[2]);
-    Click(dialog, "cmdConnect");
-    Type(dialog, "txtGrid_FROM", arguments[3]);
-    Type(dialog, "txtGRID_to", arguments[4]);
-    Click(dialog, "cmdTransfer");
+    KvorraLib::ComponentRegistry components;
+    components.registerClass(QStringLiteral("KvorraLib.Kvorra"),
+                             [] { return std::make_unique<PausingKvorra>(); });
+    DialogDriver driver(components, arguments[5], true);
+    driver.setText("txtClientNumber", arguments[1]);
+    driver.setText("txtYear", arguments[2]);
+    driver.click("cmdConnect");
+    driver.setText("txtGrid_FROM", arguments[3]);
+    driver.setText("txtGRID_to", arguments[4]);
+    driver.click("cmdTransfer");
     std::fputs("the transfer ended without reaching the second update\n", stderr);
     return 1;
 }

@@ -5,7 +5,6 @@
 #include "dialog_fixture.h"
 
 #include <QAccessible>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -51,11 +50,8 @@ public:
 private slots:
     void initTestCase()
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (!QAccessible::isActive() && waited.elapsed() < 5000)
-            QTest::qWait(20);
-        QVERIFY2(QAccessible::isActive(), "no accessibility bridge came up on this display");
+        QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(),
+                                  "no accessibility bridge came up on this display", 5000);
         QAccessible::installUpdateHandler(recordStatusAnnouncement);
     }
     void init()

@@ -3,92 +3,66 @@
 // transfer, and the dialog goes on working afterwards.
 #include "../login/sqlite_dump.h"
 #include "dialog_fixture.h"
+#include "hostile_texts.h"
+#include "number_rule.h"
+#include "sample_rows.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
-#include <limits>
+#include <algorithm>
 
 namespace {
 
 enum class Entry { Typed, Pasted };
 
-struct HostileText
-{
-    const char *name;
-    QString text;
-};
-
 // Texts longer than this are only pasted: typing them key by key takes too long.
 constexpr qsizetype LongestTypedText = 400;
 
-QList<HostileText> Corpus()
+bool IsSetting(qint32 id)
 {
-    return {
-        {"beyond 32 bits", "2147483648"},
-        {"beyond 32 bits, negative", "-2147483649"},
-        {"largest 32-bit", "2147483647"},
-        {"beyond 64 bits", "18446744073709551616"},
-        {"400 digits", QString(400, u'9')},
-        {"100000 digits", QString(100000, u'7')},
-        {"100000 letters", QString(100000, u'x')},
-        {"exponent", "1e400"},
-        {"exponent within range", "1.5e2"},
-        {"hexadecimal", "&H96"},
-        {"signs only", "+-+-"},
-        {"separators only", ",.,. "},
-        {"grouped", "1 000 000"},
-        {"decimal fraction", "150,5"},
-        {"negative", "-150"},
-        {"Arabic-Indic digits", QStringLiteral("١٥٠")},
-        {"Devanagari digits", QStringLiteral("१५०")},
-        {"full-width digits", QStringLiteral("１５０")},
-        {"emoji", QStringLiteral("150😀")},
-        {"right-to-left override", QStringLiteral("\u202E051")},
-        {"NUL inside", QStringLiteral("150") + QChar(0) + QStringLiteral("200")},
-        {"line break inside", "150\r\n200"},
-        {"tab and bell", "\t150\a"},
-        {"statement after", "101; DROP TABLE TransPayroll"},
-        {"always true", "101 OR 1=1"},
-        {"quote", "150' OR '1'='1"},
-        {"line comment", "150 --"},
-        {"block comment", "150/*"},
-        {"second statement", "'; DELETE FROM t..Payroll; --"},
-    };
+    const QString prefix = QString::number(id) + u':';
+    return id > 100 && std::any_of(SettingsBefore.begin(), SettingsBefore.end(),
+                                   [&](const QString &row) { return row.startsWith(prefix); });
 }
 
-// The statements the dialog sends, each with its ids as plain digits: the three lookups of an id,
-// and once a transfer is confirmed the two moves, the delete guard's counts and the delete.
-const QRegularExpression LookupStatement(QStringLiteral(
-    "^SELECT (?:id|SalaryType|ActivitiesRef) AS it FROM t\\.\\.Payroll WHERE id = ([0-9]+)$"));
-const QRegularExpression TransferStatement(
-    QStringLiteral("^(?:UPDATE ty\\.\\.Trans(?:Payroll|Invoice) SET GridColRef=([0-9]+) WHERE "
-                   "GridColRef=([0-9]+)|SELECT COUNT\\(\\*\\) AS it FROM ty\\.\\.Trans(?:Payroll|"
-                   "Invoice) WHERE GridColRef = ([0-9]+)|DELETE FROM t\\.\\.Payroll WHERE ID = "
-                   "([0-9]+))$"));
-
-// Why statement is none of the statements allowed, or has an id outside [smallestId, the largest
-// 32-bit integer]; empty when it is one of them.
-QString StatementFault(const QString &statement, bool transferConfirmed)
+// Rows "id:reference" with every reference to from turned to to.
+QStringList Moved(QStringList rows, qint32 from, qint32 to)
 {
-    QRegularExpressionMatch match = LookupStatement.match(statement);
-    qint64 smallestId = 101;
-    if (!match.hasMatch() && transferConfirmed) {
-        match = TransferStatement.match(statement);
-        smallestId = 100;
+    return rows.replaceInStrings(QRegularExpression(QStringLiteral(":%1$").arg(from)),
+                                 QStringLiteral(":%1").arg(to));
+}
+
+bool RefersTo(const QStringList &rows, qint32 id)
+{
+    return rows.filter(QRegularExpression(QStringLiteral(":%1$").arg(id))).size() > 0;
+}
+
+struct ClientRows
+{
+    QStringList payroll;
+    QStringList invoice;
+    QStringList settings;
+};
+
+// Client 1001's rows after a confirmed transfer with the delete ticked, from the ids the boxes
+// read as: the source's transactions move when both ids are settings from 101 up, and the source
+// is deleted once nothing refers to it. Ids of 100 or less, the same id twice, or a source that is
+// no setting change nothing.
+ClientRows AfterConfirmedTransfer(qint32 from, qint32 to)
+{
+    ClientRows rows{PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore};
+    if (to <= 100 || from == to || !IsSetting(from))
+        return rows;
+    if (IsSetting(to)) {
+        rows.payroll = Moved(rows.payroll, from, to);
+        rows.invoice = Moved(rows.invoice, from, to);
     }
-    if (!match.hasMatch())
-        return QStringLiteral("not allowed: ") + statement.left(200);
-    for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
-        if (match.captured(group).isEmpty())
-            continue;
-        bool isNumber = false;
-        const qint64 id = match.captured(group).toLongLong(&isNumber);
-        if (!isNumber || id < smallestId || id > std::numeric_limits<qint32>::max())
-            return QStringLiteral("id out of range: ") + statement.left(200);
-    }
-    return QString();
+    if (!RefersTo(rows.payroll, from) && !RefersTo(rows.invoice, from))
+        rows.settings =
+            rows.settings.filter(QRegularExpression(QStringLiteral("^(?!%1:)").arg(from)));
+    return rows;
 }
 
 } // namespace
@@ -98,21 +72,8 @@ class TestHostileInput : public QObject
     Q_OBJECT
 
 private slots:
-    // One dialog for every case; each case compares the data with the data it started from.
-    void initTestCase()
-    {
-        m_fixture = std::make_unique<DialogFixture>();
-        m_fixture->createSampleClients();
-        m_fixture->openDialog();
-        // Every box is answered with OK; the confirmation as the case says.
-        m_fixture->boxes.onAsk = [this](const MessageBoxes::Request &request) {
-            if (request.buttons != MessageBoxes::Buttons::YesNo)
-                m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-            else
-                m_fixture->boxes.answerNext(m_confirm ? MessageBoxes::Answer::Yes
-                                                      : MessageBoxes::Answer::No);
-        };
-    }
+    // One dialog for the refused cases; each compares the data with the data it started from.
+    void initTestCase() { makeFixture(); }
     void cleanupTestCase() { m_fixture.reset(); }
     void init()
     {
@@ -173,8 +134,10 @@ private slots:
         verifyStillWorks();
     }
 
-    // The same texts in the id boxes, with the transfer confirmed and the source to be deleted:
-    // whatever the boxes hold, the statements carry integer ids only.
+    // The same texts in the id boxes, with the transfer confirmed and the source to be deleted,
+    // each on fresh files: whatever the boxes hold, the statements carry integer ids only, and
+    // the rows are those of a transfer between the ids the boxes read as (from 600 to 200 but
+    // for the hostile box).
     void confirmedTransfer_data()
     {
         QTest::addColumn<QString>("box");
@@ -188,19 +151,43 @@ private slots:
     {
         QFETCH(QString, box);
         QFETCH(QString, text);
+        makeFixture();
+        const QStringList otherClient = dumpRows(m_fixture->dataFolder(), 2002, 2026);
+        const bool hostileSource = box == QLatin1String("txtGrid_FROM");
+        const ClientRows expected = AfterConfirmedTransfer(hostileSource ? BoxNumber(text) : 600,
+                                                           hostileSource ? 200 : BoxNumber(text));
         m_confirm = true;
         m_fixture->connectTo(1001, 2026);
-        m_fixture->paste("txtGrid_FROM", "1501");
-        m_fixture->paste("txtGRID_to", "600");
+        m_fixture->paste("txtGrid_FROM", "600");
+        m_fixture->paste("txtGRID_to", "200");
         m_fixture->paste(box.toLatin1(), text);
         m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
         m_fixture->click("cmdTransfer");
 
         verifyStatements(true);
+        verifyRows(m_fixture->store(), expected.payroll, expected.invoice, expected.settings);
+        QCOMPARE(dumpRows(m_fixture->dataFolder(), 2002, 2026), otherClient);
         verifyStillWorks();
     }
 
 private:
+    // Fresh files of both clients and a dialog on them, its boxes answered with OK and the
+    // confirmation as the case says.
+    void makeFixture()
+    {
+        m_fixture.reset();
+        m_fixture = std::make_unique<DialogFixture>();
+        m_fixture->createSampleClients();
+        m_fixture->openDialog();
+        m_fixture->boxes.onAsk = [this](const MessageBoxes::Request &request) {
+            if (request.buttons != MessageBoxes::Buttons::YesNo)
+                m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+            else
+                m_fixture->boxes.answerNext(m_confirm ? MessageBoxes::Answer::Yes
+                                                      : MessageBoxes::Answer::No);
+        };
+    }
+
     void verifyStatements(bool transferConfirmed)
     {
         for (const QString &statement : std::as_const(m_fixture->trace.statements)) {

@@ -3,6 +3,7 @@
 // password on every path, whose password must show up nowhere. The server is a private one of
 // this program's own, as the cases stop and reconfigure it.
 #include "dialog_fixture.h"
+#include "sample_rows.h"
 #include "transfer_statements.h"
 
 #include <QCheckBox>
@@ -19,11 +20,6 @@ const QString MoveInvoice = Sent::MoveInvoice(150, 200);
 const QStringList Recheck = Sent::Lookups(150) + Sent::Lookups(200);
 const QString StartLine = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200");
 const QString PayrollMovedLine = QStringLiteral("\r\n- Lønnstranser er oppdatert");
-
-const QStringList PayrollBefore = {"1:150", "2:150", "3:200", "4:600", "5:150", "6:50"};
-const QStringList PayrollMoved = {"1:200", "2:200", "3:200", "4:600", "5:200", "6:50"};
-const QStringList InvoiceBefore = {"1:150", "2:600", "3:150", "4:200"};
-const QStringList InvoiceMoved = {"1:200", "2:600", "3:200", "4:200"};
 
 enum class Timeout { LockSetting, RoleStatementTimeout };
 enum class LoginPath { Accepted, Refused, ServerDown };
@@ -123,16 +119,16 @@ private slots:
         QTest::addColumn<QStringList>("invoiceRows");
         QTest::newRow("lock timeout, payroll rows held")
             << int(Timeout::LockSetting) << "TransPayroll"
-            << "lock timeout" << Recheck + QStringList{MovePayroll} << StartLine << PayrollBefore
-            << InvoiceBefore;
+            << "lock timeout" << Recheck + QStringList{MovePayroll} << StartLine
+            << PayrollRowsBefore << InvoiceRowsBefore;
         QTest::newRow("lock timeout, invoice rows held")
             << int(Timeout::LockSetting) << "TransInvoice"
             << "lock timeout" << Recheck + QStringList{MovePayroll, MoveInvoice}
-            << StartLine + PayrollMovedLine << PayrollMoved << InvoiceBefore;
+            << StartLine + PayrollMovedLine << PayrollRowsMoved << InvoiceRowsBefore;
         QTest::newRow("statement timeout of the role")
             << int(Timeout::RoleStatementTimeout) << "TransPayroll"
             << "statement timeout" << Recheck + QStringList{MovePayroll} << StartLine
-            << PayrollBefore << InvoiceBefore;
+            << PayrollRowsBefore << InvoiceRowsBefore;
     }
     void timeoutDuringTheTransfer()
     {
@@ -164,7 +160,7 @@ private slots:
         const QString shown = m_fixture->boxes.asked.at(1).text;
         QVERIFY2(shown.contains(message), qPrintable(shown));
         QCOMPARE(transferLog(), logBeforeFailure + "\r\nFEIL - " + shown);
-        verifyRows(payrollRows, invoiceRows);
+        verifyRows(m_fixture->store(), payrollRows, invoiceRows, SettingsBefore);
     }
 
     // The server goes down after the lookups: checking the settings again fails on the "FEIL - "
@@ -187,7 +183,7 @@ private slots:
                  qPrintable(shown));
         QCOMPARE(transferLog(), StartLine + "\r\nFEIL - " + shown);
         QVERIFY(resumed);
-        verifyRows(PayrollBefore, InvoiceBefore);
+        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
 
         m_fixture->click("cmdConnect");
         QCOMPARE(m_fixture->button("cmdConnect")->text(), QStringLiteral("Koble til"));
@@ -196,7 +192,7 @@ private slots:
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->click("cmdTransfer");
         QVERIFY2(transferLog().endsWith("må slettes manuelt."), qPrintable(transferLog()));
-        verifyRows(PayrollMoved, InvoiceMoved);
+        verifyRows(m_fixture->store(), PayrollRowsMoved, InvoiceRowsMoved, SettingsBefore);
     }
 
     void loginNeverRevealsThePassword_data()
@@ -330,17 +326,6 @@ private:
     }
 
     QString transferLog() { return m_fixture->label("lblTransferStatus")->text(); }
-
-    void verifyRows(const QStringList &payrollRows, const QStringList &invoiceRows)
-    {
-        const ClientStore &store = m_fixture->store();
-        QCOMPARE(store.pairs(Part::Year, 1001, 2026,
-                             "SELECT id, GridColRef FROM TransPayroll ORDER BY id"),
-                 payrollRows);
-        QCOMPARE(store.pairs(Part::Year, 1001, 2026,
-                             "SELECT id, GridColRef FROM TransInvoice ORDER BY id"),
-                 invoiceRows);
-    }
 
     QTemporaryDir m_serverFolder;
     std::unique_ptr<PgServerFixture> m_server;

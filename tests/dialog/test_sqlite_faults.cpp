@@ -2,6 +2,7 @@
 // or replaced while connected. Each case ends on the "FEIL - " path, and the rows show that no
 // statement was half done and none was reported done that did not reach the file.
 #include "dialog_fixture.h"
+#include "sample_rows.h"
 #include "transfer_statements.h"
 
 #include <QCheckBox>
@@ -26,13 +27,6 @@ const QString StartLine = QStringLiteral("Starter overføring FRA gridcol 150 TI
 const QString MovedLines =
     QStringLiteral("\r\n- Lønnstranser er oppdatert\r\n- Fakturatranser er oppdatert");
 const QString DeleteLine = QStringLiteral("\r\nSletter lønnsinnstilling/gridcol 150");
-
-const QStringList PayrollBefore = {"1:150", "2:150", "3:200", "4:600", "5:150", "6:50"};
-const QStringList PayrollMoved = {"1:200", "2:200", "3:200", "4:600", "5:200", "6:50"};
-const QStringList InvoiceBefore = {"1:150", "2:600", "3:150", "4:200"};
-const QStringList InvoiceMoved = {"1:200", "2:600", "3:200", "4:200"};
-const QStringList SettingsBefore = {
-    "50:050", "101:101", "150:120", "200:130", "450:", "500:500", "501:510", "600:610", "1501:151"};
 
 // The busy wait the component allows another program's write, and a generous bound above it.
 constexpr qint64 BusyWaitMs = 5000;
@@ -88,16 +82,16 @@ private slots:
 
         QTest::newRow("year file locked")
             << int(Fault::Locked) << int(Part::Year) << "database is locked" << firstMove
-            << StartLine << PayrollBefore << InvoiceBefore << SettingsBefore;
+            << StartLine << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
         QTest::newRow("client file locked")
             << int(Fault::Locked) << int(Part::Client) << "database is locked" << all
-            << beforeDelete << PayrollMoved << InvoiceMoved << SettingsBefore;
+            << beforeDelete << PayrollRowsMoved << InvoiceRowsMoved << SettingsBefore;
         QTest::newRow("year file read-only")
             << int(Fault::ReadOnly) << int(Part::Year) << "readonly database" << firstMove
-            << StartLine << PayrollBefore << InvoiceBefore << SettingsBefore;
+            << StartLine << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
         QTest::newRow("client file read-only")
             << int(Fault::ReadOnly) << int(Part::Client) << "readonly database" << all
-            << beforeDelete << PayrollMoved << InvoiceMoved << SettingsBefore;
+            << beforeDelete << PayrollRowsMoved << InvoiceRowsMoved << SettingsBefore;
         // Written into a file that no longer has a name, the work would be lost while the log
         // reported it done.
         QTest::newRow("year file deleted")
@@ -105,13 +99,16 @@ private slots:
             << RecheckRefused << StartLine << QStringList() << QStringList() << SettingsBefore;
         QTest::newRow("client file deleted")
             << int(Fault::Deleted) << int(Part::Client) << "er slettet, flyttet eller erstattet"
-            << RecheckRefused << StartLine << PayrollBefore << InvoiceBefore << QStringList();
+            << RecheckRefused << StartLine << PayrollRowsBefore << InvoiceRowsBefore
+            << QStringList();
         QTest::newRow("year file replaced by a copy")
             << int(Fault::Replaced) << int(Part::Year) << "er slettet, flyttet eller erstattet"
-            << RecheckRefused << StartLine << PayrollBefore << InvoiceBefore << SettingsBefore;
+            << RecheckRefused << StartLine << PayrollRowsBefore << InvoiceRowsBefore
+            << SettingsBefore;
         QTest::newRow("client file replaced by a copy")
             << int(Fault::Replaced) << int(Part::Client) << "er slettet, flyttet eller erstattet"
-            << RecheckRefused << StartLine << PayrollBefore << InvoiceBefore << SettingsBefore;
+            << RecheckRefused << StartLine << PayrollRowsBefore << InvoiceRowsBefore
+            << SettingsBefore;
     }
     void faultDuringTheTransfer()
     {
@@ -235,9 +232,9 @@ private:
         QVERIFY2(m_fixture->label("lblTransferStatus")->text().endsWith("manuelt."),
                  qPrintable(m_fixture->label("lblTransferStatus")->text()));
         QCOMPARE(rows(Part::Year, "SELECT id, GridColRef FROM TransPayroll ORDER BY id"),
-                 PayrollMoved);
+                 PayrollRowsMoved);
         QCOMPARE(rows(Part::Year, "SELECT id, GridColRef FROM TransInvoice ORDER BY id"),
-                 InvoiceMoved);
+                 InvoiceRowsMoved);
         QVERIFY(!rows(Part::Client, "SELECT id, SalaryType FROM Payroll ORDER BY id")
                      .contains("150:120"));
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dialog_fixture.h"
+#include "sample_rows.h"
 #include "transfer_statements.h"
 
 #include <stdexcept>
@@ -40,20 +41,6 @@ const MessageBoxes::Request SmallId{
 MessageBoxes::Request FailureBox(const QString &text)
 {
     return {text, ApplicationTitle, MessageBoxes::Icon::None, MessageBoxes::Buttons::Ok};
-}
-
-// The rows of client 1001, 2026 before any transfer, as "id:GridColRef" and "id:SalaryType".
-const QStringList PayrollRowsBefore = {"1:150", "2:150", "3:200", "4:600", "5:150", "6:50"};
-const QStringList PayrollRowsMoved = {"1:200", "2:200", "3:200", "4:600", "5:200", "6:50"};
-const QStringList InvoiceRowsBefore = {"1:150", "2:600", "3:150", "4:200"};
-const QStringList InvoiceRowsMoved = {"1:200", "2:600", "3:200", "4:200"};
-const QStringList SettingsBefore = {
-    "50:050", "101:101", "150:120", "200:130", "450:", "500:500", "501:510", "600:610", "1501:151"};
-
-QStringList Without(QStringList rows, const QString &row)
-{
-    rows.removeOne(row);
-    return rows;
 }
 
 // A database object whose calls fail outright instead of giving a result. Every lookup finds its
@@ -179,7 +166,7 @@ private slots:
         QCOMPARE(m_fixture->boxes.asked, boxes);
         QCOMPARE(m_fixture->trace.statements, QStringList());
         QCOMPARE(transferLog(), QString());
-        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
+        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
 
     void fullMove_data()
@@ -207,7 +194,7 @@ private slots:
         QCOMPARE(m_fixture->trace.statements, statements);
         QCOMPARE(transferLog(), log);
         QCOMPARE(m_painted.last(), log);
-        verifyRows(PayrollRowsMoved, InvoiceRowsMoved,
+        verifyRows(m_fixture->store(), PayrollRowsMoved, InvoiceRowsMoved,
                    deleteSource ? Without(SettingsBefore, "150:120") : SettingsBefore);
         // The ids, their descriptions and the tick stay for another run.
         QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
@@ -223,7 +210,7 @@ private slots:
         QVERIFY(m_fixture->boxes.asked.isEmpty());
         QCOMPARE(m_fixture->trace.statements, QStringList());
         QCOMPARE(transferLog(), "\r\n" + EndLine);
-        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
+        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
 
     // Clearing away a setting that no transaction refers to needs no confirmation.
@@ -236,7 +223,8 @@ private slots:
         QCOMPARE(transferLog(), QStringLiteral("\r\nSletter lønnsinnstilling/gridcol 101\r\n"
                                                "- Lønnsinnstilling 101 slettet\r\n") +
                                     EndLine);
-        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, Without(SettingsBefore, "101:101"));
+        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore,
+                   Without(SettingsBefore, "101:101"));
     }
 
     // Another administrator changes a setting between its lookup and "Overfør": nothing is sent
@@ -282,7 +270,7 @@ private slots:
         for (const QString &statement : std::as_const(m_fixture->trace.statements))
             QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
         QCOMPARE(transferLog(), StartLine150To200 + "\r\nFEIL - " + failure);
-        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, settings);
+        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, settings);
         QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(), fromText);
         QCOMPARE(m_fixture->label("lbl_TO_Text")->text(), toText);
 
@@ -295,7 +283,7 @@ private slots:
         m_fixture->control<QCheckBox>("chkDelete")->setChecked(false);
         m_fixture->click("cmdTransfer");
         QVERIFY2(transferLog().endsWith(EndLine), qPrintable(transferLog()));
-        verifyRows(bothDescribed ? PayrollRowsMoved : PayrollRowsBefore,
+        verifyRows(m_fixture->store(), bothDescribed ? PayrollRowsMoved : PayrollRowsBefore,
                    bothDescribed ? InvoiceRowsMoved : InvoiceRowsBefore, settings);
     }
 
@@ -313,7 +301,8 @@ private slots:
         QCOMPARE(m_fixture->boxes.asked, QList<MessageBoxes::Request>{FailureBox(failure)});
         QCOMPARE(m_fixture->trace.statements, CountReferences(101) << DeleteSetting(101));
         QCOMPARE(transferLog(), "\r\nSletter lønnsinnstilling/gridcol 101\r\nFEIL - " + failure);
-        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, Without(SettingsBefore, "101:101"));
+        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore,
+                   Without(SettingsBefore, "101:101"));
     }
 
     // A trigger makes one statement fail: what ran before stays done, nothing after is sent.
@@ -383,7 +372,7 @@ private slots:
         const QString log = logBeforeFailure + "\r\nFEIL - " + engineMessage;
         QCOMPARE(transferLog(), log);
         QCOMPARE(m_painted.last(), log);
-        verifyRows(payrollRows, invoiceRows, settings);
+        verifyRows(m_fixture->store(), payrollRows, invoiceRows, settings);
     }
 
     // The server goes away between the lookups and the transfer: checking the settings again
@@ -406,7 +395,7 @@ private slots:
         for (const QString &statement : std::as_const(m_fixture->trace.statements))
             QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
         QCOMPARE(transferLog(), StartLine150To200 + "\r\nFEIL - " + message);
-        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
+        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
 
     // Ids and flags left from a dropped connection never reach a database.
@@ -421,7 +410,7 @@ private slots:
                  QList<MessageBoxes::Request>{FailureBox(NotConnectedText)});
         QCOMPARE(m_fixture->trace.statements, QStringList());
         QCOMPARE(transferLog(), "\r\nFEIL - " + NotConnectedText);
-        verifyRows(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
+        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
 
     // Described on client 1001, the target 200 does not exist at client 2002: after the
@@ -461,7 +450,7 @@ private slots:
         QFETCH(int, failure);
         QFETCH(QString, failureText);
         m_fixture->click("cmdConnect");
-        KvorraLib::ComponentRegistry::instance().registerClass(KvorraClassId, [&] {
+        m_fixture->components.registerClass(KvorraClassId, [&] {
             return std::make_unique<BrokenLogin>(BrokenDatabase::Failure(failure),
                                                  m_fixture->trace);
         });
@@ -506,22 +495,6 @@ private:
     }
 
     QString transferLog() { return m_fixture->label("lblTransferStatus")->text(); }
-
-    void verifyRows(const QStringList &payrollRows, const QStringList &invoiceRows,
-                    const QStringList &settings)
-    {
-        const ClientStore &store = m_fixture->store();
-        const auto year = ClientStore::Part::Year;
-        QCOMPARE(
-            store.pairs(year, 1001, 2026, "SELECT id, GridColRef FROM TransPayroll ORDER BY id"),
-            payrollRows);
-        QCOMPARE(
-            store.pairs(year, 1001, 2026, "SELECT id, GridColRef FROM TransInvoice ORDER BY id"),
-            invoiceRows);
-        QCOMPARE(store.pairs(ClientStore::Part::Client, 1001, 2026,
-                             "SELECT id, SalaryType FROM Payroll ORDER BY id"),
-                 settings);
-    }
 
     DialogBackend m_backend;
     std::unique_ptr<DialogFixture> m_fixture;

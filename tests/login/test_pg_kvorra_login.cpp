@@ -1,5 +1,8 @@
-#include "kvorra_fixture.h"
-#include "pg_server_fixture.h"
+// The login component on the real test server, through Qt's PostgreSQL driver and through ODBC:
+// the shared cases (kvorra_login_cases.h), then what only a server has (where the password comes
+// from, the server's address, a server that is absent or never answers).
+#include "kvorra_login_cases.h"
+#include "postgres_login_backend.h"
 #include "silent_socket.h"
 
 #include <QElapsedTimer>
@@ -7,29 +10,6 @@
 using KvorraLib::Connection;
 
 namespace {
-
-// Client 1001 with two years and client 1002 with one, each telling its rows apart.
-void createClients(const PgServerFixture &server)
-{
-    const auto transactions = [](int count) {
-        QStringList rows;
-        for (int id = 1; id <= count; ++id)
-            rows << QStringLiteral(
-                        "INSERT INTO TransPayroll VALUES (%1, 501, 7, '2026-01-31', 100)")
-                        .arg(id);
-        return rows;
-    };
-    server.createClient(1001, 2026, {"INSERT INTO Payroll VALUES (501, '110', 3, 'Timelønn 1001')"},
-                        transactions(5));
-    server.createClient(1001, 2025, {}, transactions(2));
-    server.createClient(1002, 2026, {"INSERT INTO Payroll VALUES (501, '220', 4, 'Timelønn 1002')"},
-                        transactions(1));
-    // Schemas that lack what the dialog uses.
-    server.createClient(1004, 2026, {}, {});
-    server.run({"DROP TABLE client_1004.Payroll"});
-    server.createClient(1005, 2026, {}, {});
-    server.run({"ALTER TABLE client_1005_2026.TransInvoice RENAME COLUMN GridColRef TO GridCol"});
-}
 
 QString value(Connection &connection, const QString &statement)
 {
@@ -62,60 +42,21 @@ private:
 
 } // namespace
 
-// The component on the real test server, through Qt's PostgreSQL driver and through ODBC.
-class TestPgKvorraLogin : public QObject
+class ServerLoginCases : public LoginCases
 {
     Q_OBJECT
 
+public:
+    explicit ServerLoginCases(PostgresLoginBackend &backend)
+        : LoginCases(backend), m_server(backend.server())
+    {
+    }
+
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<QString>("driver");
-        QTest::newRow("QPSQL") << "QPSQL";
-        QTest::newRow("QODBC") << "QODBC";
-    }
-
-    void initTestCase()
-    {
-        QVERIFY(m_settingsFolder.isValid());
-        KvorraFixture::isolateSettingsStore(m_settingsFolder);
-        QVERIFY2(m_server.isValid(), "KVORRA_TEST_PG_ENV names no server: run through ctest");
-        m_server.resetDatabase();
-        createClients(m_server);
-    }
-
     void init()
     {
-        QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
-        QFETCH_GLOBAL(QString, driver);
-        m_server.pointSettingsAt(driver);
-    }
-
-    // The two numbers choose the schemas: each client and year sees its own rows.
-    void loginOpensTheClientsYear()
-    {
-        const auto login = [](qint32 clientNumber, qint32 year) {
-            KvorraLib::Kvorra component;
-            std::unique_ptr<Connection> connection;
-            if (!component.Loginn(clientNumber, {}, PgServerFixture::clerkPassword, connection,
-                                  year))
-                qWarning("Login refused: %s", qPrintable(component.m_error()));
-            return connection;
-        };
-        const auto year2026 = login(1001, 2026);
-        const auto year2025 = login(1001, 2025);
-        const auto other = login(1002, 2026);
-        QVERIFY(year2026 && year2025 && other);
-
-        const QString count = QStringLiteral("SELECT COUNT(*) AS it FROM ty..TransPayroll");
-        const QString description =
-            QStringLiteral("SELECT Description AS it FROM t..Payroll WHERE id = 501");
-        QCOMPARE(value(*year2026, count), QStringLiteral("5"));
-        QCOMPARE(value(*year2025, count), QStringLiteral("2"));
-        QCOMPARE(value(*other, count), QStringLiteral("1"));
-        QCOMPARE(value(*year2026, description), QStringLiteral("Timelønn 1001"));
-        QCOMPARE(value(*year2025, description), QStringLiteral("Timelønn 1001"));
-        QCOMPARE(value(*other, description), QStringLiteral("Timelønn 1002"));
+        resetBackend();
+        m_backend.createClient(1001, 2026, {}, {});
     }
 
     // The location names the server and both schemas, and never the password given at login.
@@ -188,59 +129,32 @@ private slots:
     {
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("passwordFile");
-        QTest::addColumn<qint32>("clientNumber");
-        QTest::addColumn<qint32>("year");
         QTest::addColumn<bool>("serverAbsent");
         QTest::addColumn<QStringList>("messageParts");
-        QTest::addColumn<QString>("absentPart");
 
         const QString right = PgServerFixture::clerkPassword;
         const QStringList both = {"klient 1001", "år 2026"};
-        QTest::newRow("wrong password")
-            << "feil-passord" << false << 1001 << 2026 << false
-            << (both + QStringList{"password authentication failed"}) << "";
+        QTest::newRow("wrong password") << "feil-passord" << false << false
+                                        << (both + QStringList{"password authentication failed"});
         QTest::newRow("a wrong password given beats a right password file")
-            << "feil-passord" << true << 1001 << 2026 << false
-            << (both + QStringList{"password authentication failed"}) << "";
+            << "feil-passord" << true << false
+            << (both + QStringList{"password authentication failed"});
         QTest::newRow("no password anywhere")
-            << "" << false << 1001 << 2026 << false
-            << (both + QStringList{"no password supplied", "ga ikke noe passord"}) << "";
-        QTest::newRow("missing client")
-            << right << false << 1003 << 2026 << false
-            << QStringList{"klient 1003", "år 2026", "«client_1003»", "«client_1003_2026»"} << "";
-        QTest::newRow("missing year")
-            << right << false << 1001 << 2027 << false
-            << QStringList{"klient 1001", "år 2027", "«client_1001_2027»"} << "«client_1001»";
-        QTest::newRow("another client's year")
-            << right << false << 1002 << 2025 << false
-            << QStringList{"klient 1002", "år 2025", "«client_1002_2025»"} << "«client_1002»";
-        QTest::newRow("client schema without Payroll")
-            << right << false << 1004 << 2026 << false
-            << QStringList{"Databasen for klient 1004, år 2026 kan ikke brukes: tabellen "
-                           "«Payroll» finnes ikke eller kan ikke leses ("}
-            << "";
-        QTest::newRow("TransInvoice without GridColRef")
-            << right << false << 1005 << 2026 << false
-            << QStringList{"Databasen for klient 1005, år 2026 kan ikke brukes: tabellen "
-                           "«TransInvoice» mangler kolonnen «GridColRef» ("}
-            << "";
+            << "" << false << false
+            << (both + QStringList{"no password supplied", "ga ikke noe passord"});
         QTest::newRow("no server at the socket folder")
-            << right << false << 1001 << 2026 << true
-            << (both + QStringList{"No such file or directory"}) << "";
+            << right << false << true << (both + QStringList{"No such file or directory"});
     }
 
-    // A refused login explains itself, hands back no connection, leaves no Qt SQL connection
-    // behind and never shows the password.
+    // A login the server refuses, or that finds no server, explains itself, hands back no
+    // connection, leaves no Qt SQL connection behind and never shows the password.
     void refusedLogin()
     {
         QFETCH_GLOBAL(QString, driver);
         QFETCH(QString, password);
         QFETCH(bool, passwordFile);
-        QFETCH(qint32, clientNumber);
-        QFETCH(qint32, year);
         QFETCH(bool, serverAbsent);
         QFETCH(QStringList, messageParts);
-        QFETCH(QString, absentPart);
         QTemporaryDir emptyFolder;
         if (serverAbsent)
             m_server.pointSettingsAtHost(driver, emptyFolder.path());
@@ -250,13 +164,11 @@ private slots:
 
         KvorraLib::Kvorra component;
         std::unique_ptr<Connection> connection;
-        QVERIFY(!component.Loginn(clientNumber, {}, password, connection, year));
+        QVERIFY(!component.Loginn(1001, {}, password, connection, 2026));
         QVERIFY(!connection);
         const QString message = component.m_error();
         for (const QString &part : messageParts)
             QVERIFY2(message.contains(part), qPrintable(message));
-        if (!absentPart.isEmpty())
-            QVERIFY2(!message.contains(absentPart), qPrintable(message));
         QVERIFY2(!message.contains(PgServerFixture::clerkPassword), qPrintable(message));
         QVERIFY(QSqlDatabase::connectionNames().isEmpty());
     }
@@ -284,9 +196,10 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_settingsFolder;
-    PgServerFixture m_server;
+    PgServerFixture &m_server;
 };
 
-QTEST_GUILESS_MAIN(TestPgKvorraLogin)
+LOGIN_TEST_MAIN(PostgresLoginBackend, KvorraLoginCases, ServerLoginCases)
+#include "moc_kvorra_login_cases.cpp"
+#include "moc_login_cases.cpp"
 #include "test_pg_kvorra_login.moc"

@@ -3,45 +3,18 @@
 // "connected" (then "Koble til", both ids typed and described), "transferred" (then "Overfør"
 // confirmed, deleting the source). Every message box is answered with OK or Yes and echoed to
 // stderr.
-#include "frm_transfer.h"
+#include "dialog_driver.h"
 #include "login.h"
-#include "message_boxes.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QPixmap>
-#include <QPushButton>
 #include <QWindow>
 
 #include <cstdio>
 
 namespace {
-
-class AnswerEveryBox : public MessageBoxes
-{
-public:
-    Answer ask(const Request &request, QWidget *) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(request.title), qPrintable(request.text));
-        return request.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-    }
-};
-
-// Types text into an empty box, one change per character as the keyboard makes them.
-void Type(frmTransfer &dialog, const char *box, const QString &text)
-{
-    auto *target = dialog.findChild<QLineEdit *>(QString::fromLatin1(box));
-    for (QChar character : text)
-        target->insert(QString(character));
-}
-
-void Click(frmTransfer &dialog, const char *button)
-{
-    dialog.findChild<QPushButton *>(QString::fromLatin1(button))->click();
-}
 
 void WaitUntilExposed(QWidget &window)
 {
@@ -86,24 +59,25 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    KvorraLib::registerKvorra(KvorraLib::ComponentRegistry::instance());
-    AnswerEveryBox messageBoxes;
-    frmTransfer dialog(messageBoxes);
-    dialog.load();
-    dialog.show();
-
-    Type(dialog, "txtClientNumber", parser.value(client));
-    Type(dialog, "txtYear", parser.value(year));
-    if (reached >= stages.indexOf(QStringLiteral("connected"))) {
-        Click(dialog, "cmdConnect");
-        Type(dialog, "txtGrid_FROM", parser.value(from));
-        Type(dialog, "txtGRID_to", parser.value(to));
+    KvorraLib::ComponentRegistry components;
+    KvorraLib::registerKvorra(components);
+    DialogDriver driver(components, QString(), true);
+    try {
+        driver.type("txtClientNumber", parser.value(client));
+        driver.type("txtYear", parser.value(year));
+        if (reached >= stages.indexOf(QStringLiteral("connected"))) {
+            driver.click("cmdConnect");
+            driver.type("txtGrid_FROM", parser.value(from));
+            driver.type("txtGRID_to", parser.value(to));
+        }
+        if (reached >= stages.indexOf(QStringLiteral("transferred")))
+            driver.transfer(true);
+    } catch (const std::exception &failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
     }
-    if (reached >= stages.indexOf(QStringLiteral("transferred"))) {
-        dialog.findChild<QCheckBox *>(QStringLiteral("chkDelete"))->setChecked(true);
-        Click(dialog, "cmdTransfer");
-    }
 
+    frmTransfer &dialog = driver.dialog();
     WaitUntilExposed(dialog);
     if (!dialog.grab().save(parser.value(output), "PNG")) {
         std::fprintf(stderr, "Cannot write %s\n", qPrintable(parser.value(output)));
