@@ -55,4 +55,7 @@ set(CPACK_NSIS_MUI_UNIICON ${PROGRAM_ICON})
 set(CPACK_NSIS_CONTACT "tivraktransfergridcol@example.org")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
+# A 64-bit installer, like the program: it runs where 32-bit programs cannot, writes the 64-bit
+# registry and needs no WOW64 layer.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 include(CPack)

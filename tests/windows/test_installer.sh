@@ -9,6 +9,7 @@
 #   Wine's registry;
 # - it uninstalls silently, taking its files and its entries with it.
 set -euo pipefail
+[ -z "${TRACE_INSTALLER_TEST:-}" ] || set -x
 installer="$1" version="$2"
 wine=/usr/lib/wine/wine64
 app=TivrakTransferGridCol
@@ -26,7 +27,7 @@ fail() {
 registry_value() { "$wine" reg query "$1" /v "$2" 2> /dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
 
 # The strings of the program's version record: UTF-16 text in its version resource.
-version_string() { wrestool -x --type=version "$1" | strings -el | grep -A1 -x "$2" | tail -1; }
+version_string() { wrestool -x --raw --type=version "$1" | strings -el | grep -A1 -x "$2" | tail -1; }
 
 # Waits for a window whose title matches, then gives it the keyboard.
 focus_window() {
@@ -84,15 +85,15 @@ total_before="$(sql "$year_file" "SELECT SUM(AmountCents) FROM TransPayroll")"
 program=$!
 if focus_window 'HUSK HUSK HUSK'; then
     press Return
-    focus_window 'Overf.ring av l.nnsinnstilling'
+    focus_window 'Overf.*ring av l.*nnsinnstilling'
     type_text 1001 && press Tab && type_text 2026 && press Tab space
     sleep 3
     press Tab && type_text "$from" && press Tab && type_text "$to" && press Tab
     sleep 2
     press space
-    focus_window 'Vet du hva du gj.r' && press alt+j
+    focus_window 'Vet du hva du gj.*r' && press alt+j
     sleep 5
-    focus_window 'Overf.ring av l.nnsinnstilling' && press alt+F4
+    focus_window 'Overf.*ring av l.*nnsinnstilling' && press alt+F4
 else
     fail "the installed program showed no backup reminder"
 fi
