@@ -51,9 +51,6 @@ for folder in "${folders[@]}"; do WINEPATH+="Z:${folder//\//\\};"; done
 export WINEPATH="${WINEPATH%;}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# Qt sends its messages, QtTest's results among them, to the debugger unless told that stderr
-# is where they are read: without a console window, as under Wine here, they would be lost.
-export QT_FORCE_STDERR_LOGGING=1
 export HOME="$work/home"
 mkdir -p "$HOME"
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
