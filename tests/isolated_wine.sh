@@ -51,13 +51,21 @@ for folder in "${folders[@]}"; do WINEPATH+="Z:${folder//\//\\};"; done
 export WINEPATH="${WINEPATH%;}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine keeps the host's QT_* variables away from Windows programs, so that a host Qt's settings
+# never reach a Windows Qt; it passes WINEQT_* on under the name without WINE. The test's own
+# QT_* settings (its platform, for one) are meant for the Windows program: pass them on.
+while IFS='=' read -r name _; do
+    export "WINE$name=${!name}"
+done < <(env | grep -E '^QT_[A-Za-z0-9_]*=' || true)
+# QtTest writes its log to the debugger's channel on Windows, not to standard output, unless told.
+export WINEQT_FORCE_STDERR_LOGGING=1
 export HOME="$work/home"
 mkdir -p "$HOME"
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
 run=("${loader[@]}" "$@")
 if [ -n "$display" ]; then
-    unset QT_QPA_PLATFORM
+    unset WINEQT_QPA_PLATFORM
     run=(xvfb-run --auto-servernum --server-args="-screen 0 ${display}x24 -dpi 96" "${run[@]}")
 fi
 status=0
