@@ -44,17 +44,47 @@ qsizetype WriteAll(HANDLE file, const char *data, qsizetype size)
     return done;
 }
 
+// Held while one entry is written. Windows does not promise that two processes' appends land one
+// after the other (Wine lets them overlap), so every appender waits for this lock first. The
+// locked byte lies far beyond the end of any journal, where the lock stops no reader.
+class AppendLock
+{
+public:
+    explicit AppendLock(HANDLE file) : m_file(file)
+    {
+        m_region.OffsetHigh = 0x7FFFFFFF;
+        m_locked = ::LockFileEx(m_file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &m_region);
+    }
+    ~AppendLock()
+    {
+        if (m_locked)
+            ::UnlockFileEx(m_file, 0, 1, 0, &m_region);
+    }
+    AppendLock(const AppendLock &) = delete;
+    AppendLock &operator=(const AppendLock &) = delete;
+    bool locked() const { return m_locked; }
+
+private:
+    const HANDLE m_file;
+    OVERLAPPED m_region = {};
+    bool m_locked = false;
+};
+
 } // namespace
 
 // FILE_APPEND_DATA without FILE_WRITE_DATA: every write lands at the end, as O_APPEND does.
-// FlushFileBuffers writes the data and the file's entry in its folder to the disk.
+// FILE_READ_DATA only so that the handle can take the append lock. FlushFileBuffers writes the
+// data and the file's entry in its folder to the disk.
 bool AppendDurably(const QString &filePath, const QByteArray &bytes, QString &error)
 {
     const std::wstring path = QDir::toNativeSeparators(filePath).toStdWString();
-    const FileHandle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    const FileHandle file(::CreateFileW(
+        path.c_str(), FILE_READ_DATA | FILE_APPEND_DATA | SYNCHRONIZE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.value == INVALID_HANDLE_VALUE)
+        return Failed(error);
+    const AppendLock lock(file.value);
+    if (!lock.locked())
         return Failed(error);
     const qsizetype written = WriteAll(file.value, bytes.constData(), bytes.size());
     if (written < bytes.size()) {

@@ -5,6 +5,7 @@
 #include "build_info.h"
 #include "dialog_fixture.h"
 #include "journal_folder.h"
+#include "running_on_windows.h"
 #include "transfer_statements.h"
 
 #include <QDateTime>
@@ -51,13 +52,17 @@ struct Counts
     qint64 setting = 0;
 };
 
-// The user name as the system's own tool tells it.
+// The user name as the system's own tool tells it: `id -un`, or on Windows `whoami`, which puts
+// the machine's or the domain's name and a backslash in front.
 QString SystemUserName()
 {
-    QProcess id;
-    id.start(QStringLiteral("id"), {QStringLiteral("-un")});
-    id.waitForFinished();
-    return QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
+    QProcess tool;
+    if (RunningOnWindows())
+        tool.start(QStringLiteral("whoami"), {});
+    else
+        tool.start(QStringLiteral("id"), {QStringLiteral("-un")});
+    tool.waitForFinished();
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed().section(u'\\', -1);
 }
 
 } // namespace

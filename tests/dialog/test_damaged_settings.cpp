@@ -2,6 +2,7 @@
 // the dialog still starts, works and closes, and a store that can be written is repaired by the
 // close.
 #include "dialog_fixture.h"
+#include "running_on_windows.h"
 
 #include <QFile>
 
@@ -37,7 +38,11 @@ private slots:
         m_fixture->createSampleClients();
     }
     void cleanupTestCase() { m_fixture.reset(); }
-    void init() { QFile::remove(PlacementFile(m_fixture->settingsFolder())); }
+    void init()
+    {
+        QFile::remove(PlacementFile(m_fixture->settingsFolder()));
+        PlacementStore().clear(); // the registry, on Windows
+    }
     void cleanup() { QVERIFY(m_fixture->boxes.allAnswersUsed()); }
 
     void damagedPlacementValue_data()
@@ -90,6 +95,8 @@ private slots:
     void damagedStoreFile()
     {
         QFETCH(QByteArray, content);
+        if (RunningOnWindows())
+            QSKIP("On Windows the store is the registry, which has no file to damage");
         const QString path = PlacementFile(m_fixture->settingsFolder());
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QFile file(path);
@@ -104,6 +111,8 @@ private slots:
     // nothing can be read or written, and the dialog still starts and closes.
     void storeThatCannotBeWritten()
     {
+        if (RunningOnWindows())
+            QSKIP("On Windows the store is the registry, which a file in the way cannot block");
         const QString blocker = m_fixture->settingsFolder() + QStringLiteral("-blocker");
         QFile file(blocker);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -1,6 +1,7 @@
 // The transfer journal across processes: a program killed between the two updates leaves its
 // "started" entry without an "ended" one, and two programs appending to one journal at once
 // leave only whole lines of JSON.
+#include "child_process.h"
 #include "dialog_fixture.h"
 #include "journal_folder.h"
 
@@ -51,8 +52,7 @@ private slots:
         fixture.createSampleClients();
         const QTemporaryDir home;
         const QString config = home.filePath(QStringLiteral("config"));
-        QSettings(config + QStringLiteral("/KvorraLib/Kvorra.conf"), QSettings::IniFormat)
-            .setValue(QStringLiteral("dataFolder"), fixture.dataFolder());
+        setChildDataFolder(config, fixture.dataFolder());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
@@ -61,8 +61,8 @@ private slots:
         child.start(QStringLiteral(KILLABLE_TRANSFER_PROGRAM),
                     {QStringLiteral("1001"), QStringLiteral("2026"), QStringLiteral("150"),
                      QStringLiteral("200"), fixture.journalFolder()});
-        QVERIFY2(child.waitForReadyRead(WaitMs), qPrintable(child.readAllStandardError()));
-        QCOMPARE(child.readLine().trimmed(), QByteArray("between"));
+        const QByteArray told = readChildLine(child, WaitMs);
+        QVERIFY2(told == "between", qPrintable(told + child.readAllStandardError()));
         child.kill();
         QVERIFY(child.waitForFinished(WaitMs));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);

@@ -2,6 +2,7 @@
 // or replaced while connected. Each case ends on the "FEIL - " path, and the rows show that no
 // statement was half done and none was reported done that did not reach the file.
 #include "dialog_fixture.h"
+#include "running_on_windows.h"
 #include "sample_rows.h"
 #include "transfer_statements.h"
 
@@ -120,8 +121,9 @@ private slots:
         QFETCH(QStringList, payrollRows);
         QFETCH(QStringList, invoiceRows);
         QFETCH(QStringList, settings);
-        if (!inject(Fault(fault), Part(part)))
-            QSKIP("This user can write any file here (root without the immutable flag)");
+        const QString cannotBeMade = inject(Fault(fault), Part(part));
+        if (!cannotBeMade.isEmpty())
+            QSKIP(qPrintable(cannotBeMade));
         if (QTest::currentTestFailed())
             return;
 
@@ -169,9 +171,11 @@ private:
         return m_fixture->store().pairs(part, 1001, 2026, QString::fromLatin1(query));
     }
 
-    // False when this fault cannot be made here.
-    bool inject(Fault fault, Part part)
+    // Why this fault cannot be made here; empty once it is made.
+    QString inject(Fault fault, Part part)
     {
+        if ((fault == Fault::Deleted || fault == Fault::Replaced) && RunningOnWindows())
+            return QStringLiteral("Windows lets no program delete or replace a file SQLite holds");
         const QString path = file(part);
         switch (fault) {
         case Fault::Locked:
@@ -183,7 +187,8 @@ private:
             // A file is opened read-only when it cannot be written at login.
             m_fixture->click("cmdConnect");
             if (!makeReadOnly(path))
-                return false;
+                return QStringLiteral(
+                    "This user can write any file here (root without the immutable flag)");
             m_fixture->click("cmdConnect");
             break;
         case Fault::Deleted:
@@ -198,7 +203,7 @@ private:
             break;
         }
         }
-        return true;
+        return {};
     }
 
     // File modes do not hold back root; the immutable flag does, where the file system has it.

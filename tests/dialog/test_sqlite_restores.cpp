@@ -3,6 +3,7 @@
 // runs in rollback-journal and in WAL mode; afterwards every file is checked whole, with its
 // counts and sums.
 #include "dialog_fixture.h"
+#include "running_on_windows.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -130,6 +131,8 @@ private slots:
     {
         QFETCH(bool, wal);
         QFETCH(bool, folderLink);
+        if (RunningOnWindows())
+            QSKIP("On Windows QFile::link makes a shortcut file, which no path leads through");
         if (wal)
             setWal();
         const QString data = m_fixture->dataFolder();

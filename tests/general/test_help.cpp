@@ -1,3 +1,4 @@
+#include "running_on_windows.h"
 #include "sub_mini.h"
 
 #include <QDesktopServices>
@@ -203,6 +204,10 @@ private slots:
         QFETCH(bool, executable);
         QFETCH(int, context);
         QFETCH(QString, expectedUrl);
+        if (RunningOnWindows() && fileName.endsWith(u".hlp"))
+            QSKIP("On Windows WinHelp opens .hlp files in a window of its own");
+        if (RunningOnWindows() && executable)
+            QSKIP("Windows files have no execute permission to set");
         SetHelpViewer(nullptr);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "recordOpenedUrl");
 

@@ -1,3 +1,4 @@
+#include "process_cpu_time.h"
 #include "sub_mini.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <ctime>
 #include <limits>
 #include <stdexcept>
 
@@ -110,9 +110,9 @@ private slots:
     // Between events the wait sleeps instead of keeping a core busy.
     void waitDoesNotSpin()
     {
-        const std::clock_t before = std::clock();
+        const double before = ProcessCpuMilliseconds();
         WaitMilliseconds(300);
-        const double cpuMilliseconds = 1000.0 * double(std::clock() - before) / CLOCKS_PER_SEC;
+        const double cpuMilliseconds = ProcessCpuMilliseconds() - before;
         QVERIFY2(cpuMilliseconds < 150, qPrintable(QString::number(cpuMilliseconds)));
     }
 

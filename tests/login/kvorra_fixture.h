@@ -34,11 +34,15 @@ public:
     QString folder() const { return m_dataFolder.path(); }
     QStringList files() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
 
-    // The component's settings as stored.
-    static QByteArray settingsText()
+    // The component's settings as stored, a "key=value" line each: read back through the store,
+    // which is a file on Linux and the registry on Windows.
+    static QString settingsText()
     {
-        QFile file(settings().fileName());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const QSettings store = settings();
+        QString text;
+        for (const QString &key : store.allKeys())
+            text += key + u'=' + store.value(key).toString() + u'\n';
+        return text;
     }
 
     static void setSetting(const QString &key, const QVariant &value)

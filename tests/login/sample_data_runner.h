@@ -1,6 +1,7 @@
 // Runs the sample data program as a site runs it, and reads back what it wrote to SQLite files.
 #pragma once
 
+#include "child_process.h"
 #include "sqlite_dump.h"
 
 #include <QProcess>
@@ -12,7 +13,7 @@ struct Run
 };
 
 // Runs the sample data program with its settings store and data location in `home`, and the
-// environment changed by `environmentChanges`.
+// environment changed by `environmentChanges`. setChildDataFolder sets its data folder.
 inline Run runSampleData(const QStringList &arguments, const QString &home,
                          const QMap<QString, QString> &environmentChanges = {})
 {
@@ -24,7 +25,9 @@ inline Run runSampleData(const QStringList &arguments, const QString &home,
         environment.insert(change.key(), change.value());
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(SAMPLE_DATA_PROGRAM), arguments);
+    // Text mode: Windows ends the program's lines with CR LF, read here as LF.
+    process.start(QStringLiteral(SAMPLE_DATA_PROGRAM), arguments,
+                  QIODevice::ReadOnly | QIODevice::Text);
     if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit)
         return {};
     return {process.exitCode(), QString::fromUtf8(process.readAll())};

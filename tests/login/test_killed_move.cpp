@@ -1,6 +1,7 @@
 // A program killed (SIGKILL) in the middle of a heavy move: opened again through the login
 // component, the year file holds every row on either the source or the target, all of the
 // statement's rows on the same side, and passes SQLite's integrity check.
+#include "child_process.h"
 #include "kvorra_fixture.h"
 
 #include <QElapsedTimer>
@@ -84,8 +85,8 @@ private slots:
 
         QProcess child;
         startMove(child, home.path(), folder);
-        QVERIFY2(child.waitForReadyRead(WaitMs), qPrintable(child.readAllStandardError()));
-        QCOMPARE(child.readLine().trimmed(), QByteArray("started"));
+        const QByteArray told = readChildLine(child, WaitMs);
+        QVERIFY2(told == "started", qPrintable(told + child.readAllStandardError()));
         QElapsedTimer clock;
         clock.start();
         switch (KillAt(killAt)) {
@@ -125,12 +126,11 @@ private slots:
     }
 
 private:
-    // The child runs with a settings store of its own that points at folder.
+    // The child runs with its settings store pointed at folder.
     static void startMove(QProcess &child, const QString &home, const QString &folder)
     {
         const QString config = home + QStringLiteral("/config");
-        QSettings(config + QStringLiteral("/KvorraLib/Kvorra.conf"), QSettings::IniFormat)
-            .setValue(QStringLiteral("dataFolder"), folder);
+        setChildDataFolder(config, folder);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
         child.setProcessEnvironment(environment);

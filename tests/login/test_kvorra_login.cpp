@@ -36,9 +36,9 @@ private slots:
         std::unique_ptr<Connection> connection;
         QVERIFY(component.Loginn(1001, QStringLiteral("ola"), secret, connection, 2026));
         QVERIFY(connection);
-        const QByteArray settings = KvorraFixture::settingsText();
-        QVERIFY(settings.contains("dataFolder"));
-        QVERIFY(!settings.contains(secret.toUtf8()));
+        const QString settings = KvorraFixture::settingsText();
+        QVERIFY(settings.contains(QStringLiteral("dataFolder=")));
+        QVERIFY(!settings.contains(secret));
     }
 
     void refusedNumbers_data()

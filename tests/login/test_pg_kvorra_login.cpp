@@ -122,7 +122,7 @@ private slots:
                  qPrintable(component.m_error()));
         QVERIFY(connection);
         QCOMPARE(value(*connection, QStringLiteral("SELECT current_user AS it")), m_server.clerk());
-        QVERIFY(!KvorraFixture::settingsText().contains(PgServerFixture::clerkPassword.toUtf8()));
+        QVERIFY(!KvorraFixture::settingsText().contains(PgServerFixture::clerkPassword));
     }
 
     void refusedLogin_data()

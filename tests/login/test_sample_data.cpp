@@ -161,10 +161,7 @@ private slots:
     void defaultsToTheComponentsDataFolder()
     {
         QTemporaryDir home, dataFolder;
-        QSettings settings(home.path() + QStringLiteral("/config/KvorraLib/Kvorra.conf"),
-                           QSettings::IniFormat);
-        settings.setValue("dataFolder", dataFolder.path());
-        settings.sync();
+        setChildDataFolder(home.path() + QStringLiteral("/config"), dataFolder.path());
 
         QCOMPARE(runSampleData({"--client", "5", "--year", "2026"}, home.path()).exitCode, 0);
         QCOMPARE(QDir(dataFolder.path()).entryList(QDir::Files, QDir::Name),

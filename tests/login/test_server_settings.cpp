@@ -119,6 +119,10 @@ private slots:
     {
         QFETCH(QVariantMap, settings);
         QFETCH(QString, key);
+        // A build without the driver refuses it first, before reading any other setting.
+        const QString driver = settings.value(QStringLiteral("driver")).toString();
+        if (key != u"driver" && !QSqlDatabase::isDriverAvailable(driver))
+            QSKIP(qPrintable(QStringLiteral("this build has no %1 driver").arg(driver)));
         QSettings store(QSettings::UserScope, "KvorraLib", "Kvorra");
         store.clear();
         for (auto setting = settings.begin(); setting != settings.end(); ++setting)
