@@ -25,8 +25,7 @@ inline void setChildDataFolder(const QString &configFolder, const QString &dataF
 inline QByteArray readChildLine(QProcess &child, int milliseconds)
 {
     const QDeadlineTimer deadline(milliseconds);
-    while (!child.canReadLine() && !deadline.hasExpired() &&
-           child.state() != QProcess::NotRunning)
+    while (!child.canReadLine() && !deadline.hasExpired() && child.state() != QProcess::NotRunning)
         child.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     return child.canReadLine() ? child.readLine().trimmed() : QByteArray();
 }
