@@ -1,5 +1,6 @@
 #include "odbc_address.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace KvorraLib {
@@ -55,6 +56,14 @@ QString odbcAddressAttributes(const QString &connectionString)
         start = end + 1;
     }
     return kept.join(u';');
+}
+
+QString odbcAttributeValue(const QString &value)
+{
+    static const QRegularExpression needsBraces(QStringLiteral("[;={}]|^\\s|\\s$"));
+    if (!needsBraces.match(value).hasMatch())
+        return value;
+    return u'{' + QString(value).replace(u'}', QStringLiteral("}}")) + u'}';
 }
 
 } // namespace KvorraLib

@@ -1,4 +1,5 @@
-// The part of an ODBC connection string that tells where the data lives, for records.
+// ODBC connection strings: the part that tells where the data lives, for records, and an
+// attribute value written so that it stays one value.
 #pragma once
 
 #include <QString>
@@ -10,5 +11,10 @@ namespace KvorraLib {
 // other attribute is left out, so that no password, token or key can pass. A text without '='
 // names a data source and gives "DSN=<name>".
 QString odbcAddressAttributes(const QString &connectionString);
+
+// value as a connection string holds it: in braces when ';', '=', braces or outer spaces would
+// otherwise end or change it. Plain values stay bare, since not every driver takes braces around
+// every attribute.
+QString odbcAttributeValue(const QString &value);
 
 } // namespace KvorraLib

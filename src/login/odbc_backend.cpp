@@ -30,17 +30,6 @@ std::optional<QString> connectionString(const KvorraSettings &settings, QString 
     return text;
 }
 
-// An attribute value as a connection string holds it: in braces when ';', '=', braces or outer
-// spaces would otherwise end or change it. Plain values stay bare, since not every driver takes
-// braces around every attribute.
-QString attributeValue(const QString &value)
-{
-    static const QRegularExpression needsBraces(QStringLiteral("[;={}]|^\\s|\\s$"));
-    if (!needsBraces.match(value).hasMatch())
-        return value;
-    return u'{' + QString(value).replace(u'}', QStringLiteral("}}")) + u'}';
-}
-
 // Trailing separators are dropped so that the appended attributes follow exactly one.
 QString withoutTrailingSeparators(QString text)
 {
@@ -79,9 +68,9 @@ bool OdbcBackend::configure(QSqlDatabase &database, const QString &userName,
     // The credentials go into the connection string here: Qt would append them unquoted.
     QString attributes = m_connectionString;
     if (!userName.isEmpty())
-        attributes += QStringLiteral(";UID=") + attributeValue(userName);
+        attributes += QStringLiteral(";UID=") + odbcAttributeValue(userName);
     if (!password.isEmpty())
-        attributes += QStringLiteral(";PWD=") + attributeValue(password);
+        attributes += QStringLiteral(";PWD=") + odbcAttributeValue(password);
     database.setDatabaseName(attributes);
     database.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(m_connectTimeout));
     return true;

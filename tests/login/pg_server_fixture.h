@@ -3,7 +3,9 @@
 // statements, and the component's settings pointed at the server.
 #pragma once
 
+#include "odbc_address.h"
 #include "postgres_schema.h"
+#include "running_on_windows.h"
 #include "server_dialect.h"
 
 #include <QCoreApplication>
@@ -265,18 +267,32 @@ private:
                              __LINE__);
         }
     }
-    // A connection of the fixture's own for the length of work.
+    // A connection of the fixture's own for the length of work: through Qt's PostgreSQL driver,
+    // or through ODBC in a build without it (Windows).
     void withConnection(const QString &user, const QString &password, const QString &databaseName,
                         const std::function<void(QSqlDatabase &)> &work) const
     {
         const QString name = QStringLiteral("pg-fixture");
         {
-            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            database.setHostName(m_host);
-            database.setPort(m_port);
-            database.setDatabaseName(databaseName);
-            database.setUserName(user);
-            database.setPassword(password);
+            const bool odbc = RunningOnWindows();
+            QSqlDatabase database = QSqlDatabase::addDatabase(
+                odbc ? QStringLiteral("QODBC") : QStringLiteral("QPSQL"), name);
+            if (odbc) {
+                database.setDatabaseName(
+                    QStringLiteral("Driver={PostgreSQL Unicode};Servername=%1;Port=%2;"
+                                   "Database=%3;UID=%4;PWD=%5")
+                        .arg(m_host)
+                        .arg(m_port)
+                        .arg(KvorraLib::odbcAttributeValue(databaseName),
+                             KvorraLib::odbcAttributeValue(user),
+                             KvorraLib::odbcAttributeValue(password)));
+            } else {
+                database.setHostName(m_host);
+                database.setPort(m_port);
+                database.setDatabaseName(databaseName);
+                database.setUserName(user);
+                database.setPassword(password);
+            }
             if (database.open())
                 work(database);
             else

@@ -4,14 +4,20 @@
 #include "kvorra_fixture.h"
 #include "login_backend.h"
 #include "pg_server_fixture.h"
+#include "running_on_windows.h"
+
+// The drivers that reach the server: the Windows build has no QPSQL.
+inline QStringList serverDrivers()
+{
+    if (RunningOnWindows())
+        return {QStringLiteral("QODBC")};
+    return {QStringLiteral("QPSQL"), QStringLiteral("QODBC")};
+}
 
 class PostgresLoginBackend : public LoginBackend
 {
 public:
-    QStringList drivers() const override
-    {
-        return {QStringLiteral("QPSQL"), QStringLiteral("QODBC")};
-    }
+    QStringList drivers() const override { return serverDrivers(); }
     void prepare() override
     {
         QVERIFY(m_settingsFolder.isValid());

@@ -1,7 +1,7 @@
 // A login's reach into the client's other years on the PostgreSQL test server, through Qt's
 // PostgreSQL driver and through ODBC: which schemas count as years, and reading one.
 #include "kvorra_fixture.h"
-#include "pg_server_fixture.h"
+#include "postgres_login_backend.h"
 
 using KvorraLib::Connection;
 
@@ -23,8 +23,8 @@ private slots:
     void initTestCase_data()
     {
         QTest::addColumn<QString>("driver");
-        QTest::newRow("QPSQL") << "QPSQL";
-        QTest::newRow("QODBC") << "QODBC";
+        for (const QString &driver : serverDrivers())
+            QTest::newRow(qPrintable(driver)) << driver;
     }
 
     // Client 1001 with the years 2024 to 2026, and schemas that only look like its years.
