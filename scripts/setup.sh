@@ -9,8 +9,9 @@
 #   bench    the benchmarks (the PostgreSQL client library's headers)
 #   fuzz     the libFuzzer build: clang with the sanitizer runtime that matches its version
 #   package  the Debian package (Qt Svg for the icons, the desktop entry checker)
-#   windows  the Windows build: mingw-w64, Wine, NSIS, and what builds Qt and SQLite from Debian's
-#            sources with the host's Qt tools
+#   windows  the Windows build: mingw-w64, Wine, NSIS, what builds Qt and SQLite from Debian's
+#            sources with the host's Qt tools, and the PostgreSQL server and ODBC driver that the
+#            Windows programs reach through Wine
 set -euo pipefail
 
 program=(g++ cmake make qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libsqlite3-dev
@@ -20,7 +21,7 @@ package=(qt6-svg-dev desktop-file-utils dpkg-dev file lintian xvfb xauth x11-uti
     dbus-bin)
 windows=("${program[@]}" qt6-base-dev-tools qt6-svg-dev g++-mingw-w64-x86-64-posix
     gcc-mingw-w64-x86-64-posix wine64 nsis icoutils dpkg-dev ninja-build tcl perl xz-utils xvfb xauth
-    dbus-daemon dbus-bin xdotool sqlite3)
+    dbus-daemon dbus-bin xdotool sqlite3 postgresql unixodbc odbc-postgresql)
 test=("${program[@]}" "${bench[@]}" "${package[@]}"
     libqt6sql6-odbc unixodbc odbc-postgresql fonts-dejavu-core at-spi2-core openbox clang-format git)
 
