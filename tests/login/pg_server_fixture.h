@@ -106,13 +106,14 @@ public:
         settings.setValue("dialect", "postgresql");
         settings.setValue("userName", clerk());
     }
-    // host: the socket folder, the test server's when empty.
-    QString odbcConnectionString(const QString &host = {}) const
+    // host: the socket folder, the test server's when empty; databaseName: this program's
+    // database when empty.
+    QString odbcConnectionString(const QString &host = {}, const QString &databaseName = {}) const
     {
         return QStringLiteral("Driver={PostgreSQL Unicode};Servername=%1;Port=%2;Database=%3")
             .arg(host.isEmpty() ? m_host : host)
             .arg(m_port)
-            .arg(database());
+            .arg(databaseName.isEmpty() ? database() : databaseName);
     }
     // Points the settings made by pointSettingsAt() at another socket folder.
     void pointSettingsAtHost(const QString &driver, const QString &host) const
@@ -279,13 +280,9 @@ private:
                 odbc ? QStringLiteral("QODBC") : QStringLiteral("QPSQL"), name);
             if (odbc) {
                 database.setDatabaseName(
-                    QStringLiteral("Driver={PostgreSQL Unicode};Servername=%1;Port=%2;"
-                                   "Database=%3;UID=%4;PWD=%5")
-                        .arg(m_host)
-                        .arg(m_port)
-                        .arg(KvorraLib::odbcAttributeValue(databaseName),
-                             KvorraLib::odbcAttributeValue(user),
-                             KvorraLib::odbcAttributeValue(password)));
+                    odbcConnectionString({}, databaseName) + QStringLiteral(";UID=") +
+                    KvorraLib::odbcAttributeValue(user) + QStringLiteral(";PWD=") +
+                    KvorraLib::odbcAttributeValue(password));
             } else {
                 database.setHostName(m_host);
                 database.setPort(m_port);
