@@ -1,5 +1,4 @@
-// What tells one file on disk from another, and when its content last changed; one source file
-// per operating system.
+// What tells one file on disk from another; one source file per operating system.
 #pragma once
 
 #include <QString>
@@ -17,17 +16,13 @@ struct FileIdentity
     friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
 };
 
-// The size and the last write time of a file, to the finest step the system keeps.
-struct FileStamp
-{
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-};
-
 // The identity of the file path leads to, links followed; nullopt when it leads nowhere.
 std::optional<FileIdentity> fileIdentity(const QString &path);
 
-// The stamp of the file path leads to; nullopt when it leads nowhere.
-std::optional<FileStamp> fileStamp(const QString &path);
+// The identity of the file that this process holds open under path (as the system names it,
+// links resolved), read from the open descriptor without opening the file again; nullopt when the
+// process holds no file under that name. Nullopt always where the system cannot tell (Windows,
+// which refuses to delete or replace a file that a program holds open).
+std::optional<FileIdentity> heldFileIdentity(const QString &path);
 
 } // namespace KvorraLib

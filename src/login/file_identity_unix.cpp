@@ -2,37 +2,56 @@
 
 #include <QFile>
 
+#include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace KvorraLib {
 
 namespace {
 
-std::optional<struct stat> status(const QString &path)
+FileIdentity identityOf(const struct stat &found)
 {
-    struct stat result = {};
-    if (::stat(QFile::encodeName(path).constData(), &result) != 0)
-        return std::nullopt;
-    return result;
+    return FileIdentity{quint64(found.st_dev), quint64(found.st_ino)};
 }
 
 } // namespace
 
 std::optional<FileIdentity> fileIdentity(const QString &path)
 {
-    const auto found = status(path);
-    if (!found)
+    struct stat found = {};
+    if (::stat(QFile::encodeName(path).constData(), &found) != 0)
         return std::nullopt;
-    return FileIdentity{quint64(found->st_dev), quint64(found->st_ino)};
+    return identityOf(found);
 }
 
-std::optional<FileStamp> fileStamp(const QString &path)
+// The file itself is never opened: closing any descriptor of a file drops every POSIX lock the
+// process holds on it, SQLite's included. The process's descriptor table names each open file,
+// and fstat of SQLite's own descriptor reads its identity.
+std::optional<FileIdentity> heldFileIdentity(const QString &path)
 {
-    const auto found = status(path);
-    if (!found)
+    const QByteArray wanted = QFile::encodeName(path);
+    DIR *descriptors = ::opendir("/proc/self/fd");
+    if (!descriptors)
         return std::nullopt;
-    return FileStamp{qint64(found->st_size),
-                     qint64(found->st_mtim.tv_sec) * 1000000000 + found->st_mtim.tv_nsec};
+    std::optional<FileIdentity> held;
+    while (const dirent *entry = ::readdir(descriptors)) {
+        char target[PATH_MAX];
+        const ssize_t length =
+            ::readlinkat(::dirfd(descriptors), entry->d_name, target, sizeof target);
+        if (length != wanted.size() || ::memcmp(target, wanted.constData(), size_t(length)) != 0)
+            continue;
+        struct stat found = {};
+        if (::fstat(::atoi(entry->d_name), &found) == 0) {
+            held = identityOf(found);
+            break;
+        }
+    }
+    ::closedir(descriptors);
+    return held;
 }
 
 } // namespace KvorraLib

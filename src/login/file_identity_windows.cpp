@@ -9,7 +9,8 @@ namespace KvorraLib {
 namespace {
 
 // The system's record of the file path leads to. Opening without access rights reads it even
-// while SQLite has the file open; the backup flag lets a folder be opened too.
+// while SQLite has the file open, and closing the handle leaves SQLite's locks alone: Windows
+// ties a lock to the handle that took it. The backup flag lets a folder be opened too.
 std::optional<BY_HANDLE_FILE_INFORMATION> information(const QString &path)
 {
     const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
@@ -42,16 +43,11 @@ std::optional<FileIdentity> fileIdentity(const QString &path)
                         joined(found->nFileIndexHigh, found->nFileIndexLow)};
 }
 
-// Windows keeps write times in steps of 100 ns.
-std::optional<FileStamp> fileStamp(const QString &path)
+// Windows refuses to delete or replace a file that a program holds open, so there is no held
+// file whose path could lead elsewhere.
+std::optional<FileIdentity> heldFileIdentity(const QString &)
 {
-    const auto found = information(path);
-    if (!found)
-        return std::nullopt;
-    const quint64 written =
-        joined(found->ftLastWriteTime.dwHighDateTime, found->ftLastWriteTime.dwLowDateTime);
-    return FileStamp{qint64(joined(found->nFileSizeHigh, found->nFileSizeLow)),
-                     qint64(written) * 100};
+    return std::nullopt;
 }
 
 } // namespace KvorraLib

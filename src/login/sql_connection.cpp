@@ -28,8 +28,6 @@ SqlConnection::~SqlConnection()
         m_watch->closing(database());
     database().close();
     QSqlDatabase::removeDatabase(m_connectionName);
-    if (m_watch)
-        m_watch->closed();
 }
 
 Database *SqlConnection::db()

@@ -12,7 +12,7 @@ namespace KvorraLib {
 // Owns a Qt SQL connection registered under a name of its own for the connection's whole life.
 // A backend configures and opens it through database(); destroying the connection drops the
 // database object first and removes the Qt SQL connection only after that, when no query and
-// no copy of it remain; a watch hears of the closing on both sides of it.
+// no copy of it remain; a watch hears of the closing just before it.
 class SqlConnection : public Connection
 {
 public:

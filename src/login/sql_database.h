@@ -24,9 +24,8 @@ public:
     virtual QString failed(const QSqlError &error) = 0;
     // A statement that the watch let run has ended.
     virtual void finished() = 0;
-    // Just before database closes, with no statement left open on it, and just after.
+    // Just before database closes, with no statement left open on it.
     virtual void closing(const QSqlDatabase &database) = 0;
-    virtual void closed() = 0;
 };
 
 // Runs statements on the Qt SQL connection named connectionName, after resolving the database

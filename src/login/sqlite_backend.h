@@ -12,8 +12,9 @@ class SqlConnection;
 // files in the same folder are reached read only.
 // Once either file has been deleted, renamed or replaced under the open connection, or the path
 // the settings name leads to another file, every statement fails with a message instead of
-// changing a file the settings no longer name; so too once the engine reports a file damaged
-// (see SqliteWatch).
+// changing a file the settings no longer name; so too once the log files of a file in WAL mode
+// are deleted or replaced under the connection, or the engine reports a file damaged (see
+// SqliteWatch).
 class SqliteBackend : public Backend
 {
 public:

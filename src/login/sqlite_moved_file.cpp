@@ -3,6 +3,7 @@
 #include "sqlite_handle.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -22,6 +23,15 @@ bool hasMoved(sqlite3 *handle, const OpenSqliteFile &file)
     return result == SQLITE_NOTFOUND ? false : result != SQLITE_OK || moved;
 }
 
+// The file path leads to now, links followed, for a message.
+QString nowLeadsTo(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return QStringLiteral("ingen fil");
+    return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(target));
+}
+
 } // namespace
 
 std::optional<QList<OpenSqliteFile>>
@@ -34,7 +44,11 @@ openSqliteFiles(const QSqlDatabase &database, const QList<std::pair<QString, QSt
         const char *opened =
             handle ? sqlite3_db_filename(handle, schema.toUtf8().constData()) : nullptr;
         const QString openPath = QString::fromUtf8(opened);
-        const auto identity = fileIdentity(openPath);
+        // What SQLite holds open, where this process's descriptors tell; a look at the path
+        // just after the open otherwise.
+        auto identity = heldFileIdentity(openPath);
+        if (!identity)
+            identity = fileIdentity(openPath);
         if (openPath.isEmpty() || !identity) {
             error = QStringLiteral("Kan ikke finne igjen databasefilen «%1» som ble åpnet.")
                         .arg(QDir::toNativeSeparators(namedPath));
@@ -54,14 +68,14 @@ QString movedSqliteFileMessage(const QSqlDatabase &database, const QList<OpenSql
         if (hasMoved(handle, file) || fileIdentity(file.openPath) != file.identity)
             return QStringLiteral(
                        "Databasefilen «%1» er slettet, flyttet eller erstattet etter "
-                       "innloggingen, så setningen er ikke kjørt. Koble fra og til igjen.")
-                .arg(QDir::toNativeSeparators(file.openPath));
-        if (fileIdentity(file.namedPath) != file.identity)
+                       "innloggingen (stien fører nå til %2), så setningen er ikke kjørt. Koble fra og til igjen.")
+                .arg(QDir::toNativeSeparators(file.openPath), nowLeadsTo(file.openPath));
+        if (file.namedPath != file.openPath && fileIdentity(file.namedPath) != file.identity)
             return QStringLiteral(
                        "Stien «%1» fører ikke lenger til databasefilen som ble åpnet ved "
-                       "innloggingen (en lenke i stien kan være endret), så setningen er ikke "
-                       "kjørt. Koble fra og til igjen.")
-                .arg(QDir::toNativeSeparators(file.namedPath));
+                       "innloggingen, men til %2 (en lenke i stien kan være endret), så setningen "
+                       "er ikke kjørt. Koble fra og til igjen.")
+                .arg(QDir::toNativeSeparators(file.namedPath), nowLeadsTo(file.namedPath));
     }
     return QString();
 }

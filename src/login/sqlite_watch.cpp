@@ -1,11 +1,8 @@
 #include "sqlite_watch.h"
 
 #include "sqlite_handle.h"
-#include "sqlite_stale_wal.h"
 
-#include <QDir>
 #include <QSqlError>
-#include <QThread>
 
 #include <sqlite3.h>
 
@@ -20,31 +17,22 @@ bool reportsDamage(const QSqlError &error)
     return isNumber && (code == SQLITE_CORRUPT || code == SQLITE_NOTADB);
 }
 
-// A checkpoint of another program may be under way while the file is looked at: give it this
-// long to record its backfill before a written file counts as overwritten.
-constexpr int CheckpointGraceMs = 200;
-
-// What happened, and what the user is to do.
-QString stopMessage(const QString &what)
-{
-    return what + QStringLiteral(" Programmet sender ingen flere setninger til databasen. Koble "
-                                 "fra, og legg tilbake sikkerhetskopien på nytt mens alle "
-                                 "programmer er koblet fra.");
-}
-
 } // namespace
 
-SqliteWatch::SqliteWatch(const QList<OpenSqliteFile> &files) : m_files(files)
+SqliteWatch::SqliteWatch(const QList<OpenSqliteFile> &files)
+    : m_files(files), m_logFiles(files.size())
 {
     finished();
 }
 
 QString SqliteWatch::refusal(const QSqlDatabase &database)
 {
-    if (m_damage.isEmpty())
-        m_damage = overwrittenFile();
-    if (!m_damage.isEmpty())
-        return stopMessage(m_damage);
+    for (qsizetype index = 0; index < m_files.size() && m_stopped.isEmpty(); ++index) {
+        m_stopped = lostLogFileMessage(m_files.at(index).openPath, m_logFiles.at(index));
+        m_logLost = !m_stopped.isEmpty();
+    }
+    if (!m_stopped.isEmpty())
+        return m_stopped;
     return movedSqliteFileMessage(database, m_files);
 }
 
@@ -52,55 +40,29 @@ QString SqliteWatch::failed(const QSqlError &error)
 {
     if (!reportsDamage(error))
         return engineMessage(error);
-    for (const OpenSqliteFile &file : std::as_const(m_files))
-        m_damagedFiles.append(file.openPath);
-    m_damage = QStringLiteral("Databasen melder at en databasefil er skadet (%1). Det skjer for "
-                              "eksempel når en sikkerhetskopi legges tilbake over filen mens "
-                              "programmer er koblet til den.")
-                   .arg(engineMessage(error));
-    return stopMessage(m_damage);
+    m_stopped = QStringLiteral("Databasen melder at en databasefil er skadet (%1). Programmet "
+                               "sender ingen flere setninger til databasen. Koble fra, og få "
+                               "databasen kontrollert før noen arbeider videre i den.")
+                    .arg(engineMessage(error));
+    return m_stopped;
 }
 
 void SqliteWatch::finished()
 {
-    m_fingerprints.clear();
-    for (const OpenSqliteFile &file : std::as_const(m_files))
-        m_fingerprints.append(walFingerprint(file.openPath));
-}
-
-QString SqliteWatch::overwrittenFile()
-{
-    for (qsizetype index = 0; index < m_files.size(); ++index) {
-        const std::optional<WalFingerprint> &earlier = m_fingerprints.at(index);
-        const QString path = m_files.at(index).openPath;
-        auto now = walFingerprint(path);
-        if (!earlier || !now || !now->writtenOutsideCheckpointSince(*earlier))
-            continue;
-        QThread::msleep(CheckpointGraceMs);
-        now = walFingerprint(path);
-        if (!now || !now->writtenOutsideCheckpointSince(*earlier))
-            continue;
-        m_damagedFiles.append(path);
-        return QStringLiteral("Databasefilen «%1» er skrevet over mens programmet var koblet "
-                              "til, trolig av en sikkerhetskopi som ble lagt tilbake.")
-            .arg(QDir::toNativeSeparators(path));
-    }
-    return QString();
+    for (qsizetype index = 0; index < m_files.size(); ++index)
+        noteHeldLogFiles(m_files.at(index).openPath, m_logFiles[index]);
 }
 
 void SqliteWatch::closing(const QSqlDatabase &database)
 {
-    // Closing the last connection would checkpoint the log into the file: with a damaged file
-    // those are frames of the file before the restore.
+    // The last connection to close checkpoints its log into the file and deletes the log at the
+    // file's path. With the held log deleted or replaced, that would write frames of the file as
+    // it was before into whatever lies at the path now, and delete a log that may be another
+    // program's. Left without that checkpoint, every log still at its path keeps its frames for
+    // the next connection, so nothing committed is lost.
     sqlite3 *handle = sqliteHandle(database);
-    if (!m_damagedFiles.isEmpty() && handle)
+    if (m_logLost && handle)
         sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-}
-
-void SqliteWatch::closed()
-{
-    for (const QString &path : std::as_const(m_damagedFiles))
-        setStaleWalAside(path);
 }
 
 } // namespace KvorraLib

@@ -2,17 +2,20 @@
 #pragma once
 
 #include "sql_database.h"
+#include "sqlite_log_files.h"
 #include "sqlite_moved_file.h"
-#include "sqlite_wal_fingerprint.h"
 
 namespace KvorraLib {
 
-// Refuses every statement once a file has moved, its named path leads elsewhere, or the engine
-// has reported a file damaged. A damaged file is what a backup restored in place under the open
-// connection leaves when the write-ahead log still holds frames of the file before the restore:
-// the connection then closes without writing those frames into the restored file, and sets the
-// log aside once no other connection holds the file open. In WAL mode such a restore is also
-// seen directly: the file written between two statements without a checkpoint.
+// Refuses a statement while a file has moved or its named path leads elsewhere, and every
+// statement once the log files of a file in WAL mode were deleted or replaced under the connection
+// or the engine has reported a file damaged.
+//
+// The check before a statement looks at paths only (a few stat calls): it never opens, closes or
+// changes a database file, log or journal, since closing a descriptor of its own would drop the
+// locks SQLite holds on the file. Other programs' work (writes, checkpoints of every kind,
+// VACUUM, a changed file time) changes none of what it looks at. A backup copied over a file in
+// place keeps the file's name and identity and is not seen, unless its log files are removed.
 class SqliteWatch : public ConnectionWatch
 {
 public:
@@ -22,21 +25,15 @@ public:
     QString failed(const QSqlError &error) override;
     void finished() override;
     void closing(const QSqlDatabase &database) override;
-    void closed() override;
 
 private:
-    // Why a file is to be taken as overwritten in place since the last statement, keeping its
-    // path in m_damagedFiles; empty if none is.
-    QString overwrittenFile();
-
     QList<OpenSqliteFile> m_files;
-    // Each file's fingerprint after the last statement, in the order of m_files.
-    QList<std::optional<WalFingerprint>> m_fingerprints;
-    // What damaged the files; empty while nothing did.
-    QString m_damage;
-    // The files whose logs are not to be applied: the one seen overwritten, or every file when
-    // the engine reports damage without naming the file.
-    QStringList m_damagedFiles;
+    // The log files each file's connection holds, in the order of m_files.
+    QList<HeldLogFiles> m_logFiles;
+    // Why no statement goes to the database any more; empty while they may.
+    QString m_stopped;
+    // Whether a held log was seen deleted or replaced.
+    bool m_logLost = false;
 };
 
 } // namespace KvorraLib
