@@ -66,9 +66,9 @@ QString movedSqliteFileMessage(const QSqlDatabase &database, const QList<OpenSql
         return QStringLiteral("Databasen kan ikke kontrolleres. Koble fra og til igjen.");
     for (const OpenSqliteFile &file : files) {
         if (hasMoved(handle, file) || fileIdentity(file.openPath) != file.identity)
-            return QStringLiteral(
-                       "Databasefilen «%1» er slettet, flyttet eller erstattet etter "
-                       "innloggingen (stien fører nå til %2), så setningen er ikke kjørt. Koble fra og til igjen.")
+            return QStringLiteral("Databasefilen «%1» er slettet, flyttet eller erstattet etter "
+                                  "innloggingen (stien fører nå til %2), så setningen er ikke "
+                                  "kjørt. Koble fra og til igjen.")
                 .arg(QDir::toNativeSeparators(file.openPath), nowLeadsTo(file.openPath));
         if (file.namedPath != file.openPath && fileIdentity(file.namedPath) != file.identity)
             return QStringLiteral(

@@ -7,6 +7,9 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -20,6 +23,9 @@ const QString Moved150To200 = QStringLiteral("Starter overføring FRA gridcol 15
                               EndLine;
 
 // Another program's work: rows on setting 150, enough to add pages to both tables.
+const QString LateRow =
+    QStringLiteral("INSERT INTO TransPayroll (GridColRef, EmployeeNo, TransDate, AmountCents)"
+                   " VALUES (200, 77, '2026-05-02', 4242);");
 const QStringList OtherProgramsRows = {
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
     " INSERT INTO TransPayroll (GridColRef, EmployeeNo, TransDate, AmountCents)"
@@ -47,20 +53,22 @@ private slots:
         QVERIFY(answersUsed);
     }
 
-    // A backup copied over the year file. In rollback-journal mode that reads as another
-    // program's write, and the move runs on the restored rows. In WAL mode the log still holds
-    // the other program's frames of the file before the restore: the file is seen overwritten,
-    // nothing is sent, and disconnecting neither writes those frames into the restored file nor
-    // leaves them for the next program to apply.
+    // A backup copied over the year file while another program had added rows. In rollback-
+    // journal mode that reads as another program's write, and the move runs on the restored rows.
+    // In WAL mode the backup comes with its log files removed: the log the connection holds is
+    // then no longer the file's, nothing is sent, and disconnecting writes none of its frames into
+    // the restored file. A row another program adds after the restore stays.
     void restoredInPlace_data()
     {
         QTest::addColumn<bool>("wal");
         QTest::newRow("rollback journal") << false;
-        QTest::newRow("WAL") << true;
+        QTest::newRow("WAL, log files removed") << true;
     }
     void restoredInPlace()
     {
         QFETCH(bool, wal);
+        if (wal && RunningOnWindows())
+            QSKIP("Windows lets no program delete a log file SQLite holds open");
         if (wal)
             setWal();
         const QString year = file(Part::Year);
@@ -72,7 +80,12 @@ private slots:
         for (const QString &row : OtherProgramsRows)
             SqliteFile(year).run(row);
         QVERIFY(totals() != restored);
+        if (wal)
+            for (const char *suffix : {"-wal", "-shm"})
+                QVERIFY(QFile::remove(year + QLatin1String(suffix)));
         copyInPlace(backup, year);
+        if (wal)
+            runInAnotherProgram(year, LateRow);
 
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         if (wal)
@@ -82,37 +95,39 @@ private slots:
         if (wal) {
             QVERIFY2(
                 log.contains("FEIL - Ingenting er overført: lønnsinnstilling 150 (FRA gridcol) "
-                             "kunne ikke kontrolleres på nytt (Databasefilen"),
+                             "kunne ikke kontrolleres på nytt (Loggfilen «" +
+                             QDir::toNativeSeparators(year) +
+                             "-wal» som databasen skriver "
+                             "gjennom, er slettet eller erstattet mens programmet var koblet til "
+                             "(stien fører nå til en annen fil)"),
                 qPrintable(log));
-            QVERIFY2(log.contains("er skrevet over mens programmet var koblet til, trolig av en "
-                                  "sikkerhetskopi som ble lagt tilbake. Programmet sender ingen "
-                                  "flere setninger til databasen. Koble fra, og legg tilbake "
-                                  "sikkerhetskopien på nytt mens alle programmer er koblet fra."),
-                     qPrintable(log));
+            QVERIFY2(!log.contains("sikkerhetskopien på nytt"), qPrintable(log));
             for (const QString &statement : std::as_const(m_fixture->trace.statements))
                 QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
             // Every later statement is refused too.
             m_fixture->paste("txtGrid_FROM", "151");
-            QVERIFY(m_fixture->label("lbl_FROM_Text")->text().contains("er skrevet over"));
+            QVERIFY(
+                m_fixture->label("lbl_FROM_Text")->text().contains("er slettet eller erstattet"));
         } else {
             QCOMPARE(log, Moved150To200);
         }
         m_fixture->click("cmdConnect");
 
         QCOMPARE(integrity(Part::Year), QStringLiteral("ok"));
-        QCOMPARE(totals(), restored);
+        const QStringList afterRestore = wal ? withLateRow(restored) : restored;
+        QCOMPARE(totals(), afterRestore);
         QCOMPARE(orphans(), QStringList{"0:0"});
-        QVERIFY(!QFile::exists(year + QStringLiteral("-wal")));
-        const QStringList setAside =
-            QDir(m_fixture->dataFolder()).entryList({QStringLiteral("*-wal.stale-*")}, QDir::Files);
-        QCOMPARE(setAside.size(), wal ? 1 : 0);
+        QCOMPARE(QDir(m_fixture->dataFolder()).entryList({QStringLiteral("*.stale*")}, QDir::Files),
+                 QStringList());
         // The restored rows are what a new connection sees, and they can be moved.
         m_fixture->click("cmdConnect");
         m_fixture->paste("txtGrid_FROM", "150");
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->click("cmdTransfer");
         QCOMPARE(m_fixture->label("lblTransferStatus")->text(), Moved150To200);
-        QCOMPARE(totals(), restored);
+        m_fixture->click("cmdConnect");
+        QCOMPARE(totals(), afterRestore);
+        QCOMPARE(integrity(Part::Year), QStringLiteral("ok"));
     }
 
     // The data folder, or the year file, is a link pointed elsewhere after the login: the
@@ -163,10 +178,12 @@ private slots:
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->click("cmdTransfer");
         const QString failure = m_fixture->boxes.asked.last().text;
+        // The message names where the path leads now: the copy.
         const QString notRun = QStringLiteral("fører ikke lenger til databasefilen som ble åpnet "
-                                              "ved innloggingen (en lenke i stien kan være "
-                                              "endret), så setningen er ikke kjørt. Koble fra og "
-                                              "til igjen.");
+                                              "ved innloggingen, men til «%1» (en lenke i stien "
+                                              "kan være endret), så setningen er ikke kjørt. "
+                                              "Koble fra og til igjen.")
+                                   .arg(QFileInfo(second + u'/' + yearName).canonicalFilePath());
         QVERIFY2(failure.contains(QStringLiteral("Stien «%1/").arg(data)) &&
                      failure.contains(notRun),
                  qPrintable(failure));
@@ -209,14 +226,40 @@ private:
         m_fixture->paste("txtGRID_to", "200");
         m_fixture->trace.statements.clear();
     }
-    // What cp does: the same file, its bytes replaced.
+    // What cp does: the same file, its bytes replaced. By cp itself where there is one: a
+    // descriptor of this process on the file would drop the connection's locks when closed.
     static void copyInPlace(const QString &from, const QString &to)
     {
+        if (!RunningOnWindows()) {
+            QCOMPARE(QProcess::execute(QStringLiteral("cp"), {from, to}), 0);
+            return;
+        }
         QFile source(from);
         QFile target(to);
         QVERIFY(source.open(QIODevice::ReadOnly));
         QVERIFY(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(target.write(source.readAll()), source.size());
+    }
+    // Another program's connection: a process of its own, so that it shares none of this
+    // process's SQLite state.
+    static void runInAnotherProgram(const QString &path, const QString &statements)
+    {
+        const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (sqlite.isEmpty())
+            QSKIP("The sqlite3 command-line program is not installed");
+        QProcess other;
+        other.start(sqlite, {QStringLiteral("-bail"), path, statements});
+        QVERIFY(other.waitForFinished(30000));
+        QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+    }
+    // The totals with LateRow added.
+    static QStringList withLateRow(QStringList totals)
+    {
+        const QStringList payroll = totals.first().split(u':');
+        totals.first() = QStringLiteral("%1:%2")
+                             .arg(payroll.at(0).toLongLong() + 1)
+                             .arg(payroll.at(1).toLongLong() + 4242);
+        return totals;
     }
     QString integrity(Part part) const
     {
