@@ -1,0 +1,342 @@
+// Other programs at work on the client's SQLite files while the dialog is connected, as on a real
+// site: writers through short- and long-lived connections, checkpoints of every kind, automatic
+// checkpoints of a bulk import, VACUUM, a reader polling the file, a changed file time. Each is
+// a process of its own (the sqlite3 program), run between the dialog's lookups and transfers, in
+// rollback-journal and in WAL mode. None of it may stop the dialog or undo anything: afterwards
+// every row every program committed is there.
+#include "dialog_fixture.h"
+#include "running_on_windows.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Part = ClientStore::Part;
+
+// How often each pattern runs: before the lookups and before the transfer of every round.
+constexpr int Rounds = 3;
+
+const QString EndLine = QStringLiteral(
+    "Oppdatering fullført, sjekk at dataene er riktige. Lønnsinnstilling må slettes manuelt.");
+const QString Moved150To200 = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200\r\n"
+                                             "- Lønnstranser er oppdatert\r\n"
+                                             "- Fakturatranser er oppdatert\r\n") +
+                              EndLine;
+
+// The other program's rows carry this employee number, on the setting the dialog moves.
+constexpr int OtherEmployee = 9000;
+const QString Insert =
+    QStringLiteral("INSERT INTO TransPayroll (GridColRef, EmployeeNo, TransDate, AmountCents)"
+                   " VALUES (150, 9000, '2026-06-01', 1);");
+// 2,100 rows in three transactions, each large enough to pass the automatic checkpoint's mark.
+const QString BulkImport =
+    QStringLiteral("PRAGMA wal_autocheckpoint = 10;"
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700)"
+                   " INSERT INTO TransPayroll (GridColRef, EmployeeNo, TransDate, AmountCents)"
+                   " SELECT 150, 9000, '2026-06-01', 1 FROM n;")
+        .repeated(3);
+QString checkpoint(const char *kind)
+{
+    return QStringLiteral("PRAGMA wal_checkpoint(%1);").arg(QLatin1String(kind));
+}
+
+// How the other program reaches the file.
+enum class Way {
+    ConnectionEach,      // every script a process of its own
+    OneConnection,       // every script through one process that stays connected
+    BesidePollingReader, // a connection each, while a reader polls the file all along
+    TouchingFirst,       // the file times changed, then a connection each
+};
+
+// The sqlite3 program, with a busy wait like the component's so that it waits out the dialog's
+// writes instead of failing.
+QStringList sqliteArguments(const QString &file)
+{
+    return {QStringLiteral("-bail"), QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), file};
+}
+
+QString sqliteProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+}
+
+} // namespace
+
+class TestSqliteNeighbours : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        if (RunningOnWindows())
+            QSKIP("The other programs are the sqlite3 program and a shell");
+        if (sqliteProgram().isEmpty())
+            QSKIP("The sqlite3 command-line program is not installed");
+        m_fixture = std::make_unique<DialogFixture>();
+        m_fixture->createSampleClients();
+    }
+    void cleanup()
+    {
+        stop(m_longLived);
+        stop(m_background);
+        if (!m_fixture)
+            return;
+        const bool answersUsed = m_fixture->boxes.allAnswersUsed();
+        m_fixture.reset();
+        QVERIFY(answersUsed);
+    }
+
+    void otherProgramsAtWork_data()
+    {
+        QTest::addColumn<bool>("wal");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QStringList>("scripts");
+        QTest::addColumn<int>("rowsPerRun");
+        const struct
+        {
+            const char *name;
+            Way way;
+            QStringList scripts;
+            int rowsPerRun;
+        } patterns[] = {
+            {"inserts, a connection each", Way::ConnectionEach, {Insert, Insert, Insert}, 3},
+            {"inserts through one connection", Way::OneConnection, {Insert, Insert, Insert}, 3},
+            {"insert, passive checkpoint, insert",
+             Way::ConnectionEach,
+             {Insert, checkpoint("PASSIVE"), Insert},
+             2},
+            {"insert, full checkpoint, insert",
+             Way::ConnectionEach,
+             {Insert, checkpoint("FULL"), Insert},
+             2},
+            {"insert, restart checkpoint", Way::ConnectionEach, {Insert, checkpoint("RESTART")}, 1},
+            {"insert, truncating checkpoint",
+             Way::ConnectionEach,
+             {Insert, checkpoint("TRUNCATE")},
+             1},
+            {"two truncating checkpoints, insert",
+             Way::ConnectionEach,
+             {checkpoint("TRUNCATE"), checkpoint("TRUNCATE"), Insert},
+             1},
+            {"checkpoints through one connection",
+             Way::OneConnection,
+             {Insert, checkpoint("TRUNCATE"), Insert, checkpoint("RESTART")},
+             2},
+            {"bulk import with automatic checkpoints, insert",
+             Way::ConnectionEach,
+             {BulkImport, Insert},
+             2101},
+            {"VACUUM, checkpoint, insert",
+             Way::ConnectionEach,
+             {QStringLiteral("VACUUM;"), checkpoint("PASSIVE"), Insert},
+             1},
+            {"inserts beside a polling reader", Way::BesidePollingReader, {Insert, Insert}, 2},
+            {"file times changed, insert", Way::TouchingFirst, {Insert}, 1},
+        };
+        for (const bool wal : {false, true})
+            for (const auto &pattern : patterns)
+                QTest::addRow("%s, %s", wal ? "WAL" : "rollback journal", pattern.name)
+                    << wal << int(pattern.way) << pattern.scripts << pattern.rowsPerRun;
+    }
+    void otherProgramsAtWork()
+    {
+        QFETCH(bool, wal);
+        QFETCH(int, way);
+        QFETCH(QStringList, scripts);
+        QFETCH(int, rowsPerRun);
+        if (wal)
+            setWal();
+        if (Way(way) == Way::OneConnection)
+            startLongLived();
+        if (Way(way) == Way::BesidePollingReader)
+            startInBackground(QStringLiteral("while [ ! -e \"$2\" ]; do \"$0\" -readonly \"$1\" "
+                                             "'SELECT COUNT(*) FROM TransPayroll' > /dev/null "
+                                             "2>&1; sleep 0.02; done"));
+        m_fixture->openDialog();
+        m_fixture->connectTo(1001, 2026);
+
+        for (int round = 0; round < Rounds; ++round) {
+            runPattern(Way(way), scripts);
+            m_fixture->retype("txtGrid_FROM", QStringLiteral("150"));
+            m_fixture->retype("txtGRID_to", QStringLiteral("200"));
+            QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
+                     QStringLiteral("Lønnsart 120 (Klient/system)"));
+            runPattern(Way(way), scripts);
+            m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+            m_fixture->click("cmdTransfer");
+            QCOMPARE(m_fixture->label("lblTransferStatus")->text(), Moved150To200);
+        }
+        m_fixture->click("cmdConnect");
+        stop(m_longLived);
+        stop(m_background);
+
+        const qint64 committed = qint64(Rounds) * 2 * rowsPerRun;
+        QCOMPARE(yearPairs(QStringLiteral("SELECT COUNT(*), SUM(AmountCents) FROM TransPayroll "
+                                          "WHERE EmployeeNo = %1")
+                               .arg(OtherEmployee)),
+                 QStringList{QStringLiteral("%1:%1").arg(committed)});
+        // Every row on the source was moved, the other program's with the sample's.
+        QCOMPARE(yearPairs(QStringLiteral("SELECT COUNT(*), 0 FROM TransPayroll WHERE GridColRef "
+                                          "= 150")),
+                 QStringList{"0:0"});
+        QCOMPARE(yearPairs(QStringLiteral("SELECT COUNT(*), 0 FROM TransPayroll WHERE GridColRef "
+                                          "= 200")),
+                 QStringList{QStringLiteral("%1:0").arg(committed + 4)});
+        QCOMPARE(yearPairs(QStringLiteral("SELECT integrity_check, 0 FROM pragma_integrity_check")),
+                 QStringList{"ok:0"});
+    }
+
+    // A second program opening and closing connections on the year file in WAL mode, all through
+    // the lookups and a transfer. The watch must leave SQLite's locks on the log index alone: a
+    // process that closes any descriptor of the file drops them, and the next program to open the
+    // index then takes itself for the first, resets it, and the dialog dies inside SQLite.
+    void connectionsComingAndGoingInWalMode()
+    {
+        setWal();
+        m_fixture->openDialog();
+        m_fixture->connectTo(1001, 2026);
+        const QString index = yearFile() + QStringLiteral("-shm");
+        QVERIFY(holdsLock(index));
+        startInBackground(QStringLiteral("while [ ! -e \"$2\" ]; do \"$0\" -bail -cmd '.timeout "
+                                         "5000' \"$1\" \"%1 SELECT 'committed';\" || exit 1; "
+                                         "done")
+                              .arg(Insert));
+        for (int round = 0; round < 10; ++round) {
+            m_fixture->retype("txtGrid_FROM", QStringLiteral("150"));
+            m_fixture->retype("txtGRID_to", QStringLiteral("200"));
+            QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
+                     QStringLiteral("Lønnsart 120 (Klient/system)"));
+            QVERIFY2(holdsLock(index), "the dialog's locks on the log index are gone");
+        }
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        m_fixture->click("cmdTransfer");
+        QCOMPARE(m_fixture->label("lblTransferStatus")->text(), Moved150To200);
+        QVERIFY2(holdsLock(index), "the dialog's locks on the log index are gone");
+        const QByteArray output = stop(m_background);
+        m_fixture->click("cmdConnect");
+
+        const qint64 committed = output.count("committed");
+        QVERIFY2(committed > 0, output.constData());
+        QCOMPARE(yearPairs(QStringLiteral("SELECT COUNT(*), 0 FROM TransPayroll WHERE EmployeeNo "
+                                          "= %1")
+                               .arg(OtherEmployee)),
+                 QStringList{QStringLiteral("%1:0").arg(committed)});
+        QCOMPARE(yearPairs(QStringLiteral("SELECT integrity_check, 0 FROM pragma_integrity_check")),
+                 QStringList{"ok:0"});
+    }
+
+private:
+    QString yearFile() const
+    {
+        return static_cast<const SqliteClientStore &>(m_fixture->store())
+            .file(Part::Year, 1001, 2026);
+    }
+    QString clientFile() const
+    {
+        return static_cast<const SqliteClientStore &>(m_fixture->store())
+            .file(Part::Client, 1001, 2026);
+    }
+    QStringList yearPairs(const QString &statement) const
+    {
+        return m_fixture->store().pairs(Part::Year, 1001, 2026, statement);
+    }
+    void setWal() const
+    {
+        for (const QString &file : {clientFile(), yearFile()})
+            SqliteFile(file).run(QStringLiteral("PRAGMA journal_mode = WAL"));
+    }
+
+    void runPattern(Way way, const QStringList &scripts)
+    {
+        if (way == Way::TouchingFirst)
+            QCOMPARE(QProcess::execute(QStringLiteral("touch"),
+                                       {QStringLiteral("-m"), QStringLiteral("-d"),
+                                        QStringLiteral("2001-01-01"), yearFile(), clientFile()}),
+                     0);
+        for (const QString &script : scripts) {
+            if (way == Way::OneConnection) {
+                // The marker line tells when the script has run.
+                m_longLived->write((script + QStringLiteral("\nSELECT 'ran';\n")).toUtf8());
+                QByteArray line;
+                while (line != "ran") {
+                    QVERIFY2(m_longLived->waitForReadyRead(30000) || m_longLived->canReadLine(),
+                             m_longLived->readAllStandardError().constData());
+                    while (m_longLived->canReadLine() && line != "ran")
+                        line = m_longLived->readLine().trimmed();
+                }
+                continue;
+            }
+            QProcess other;
+            other.start(sqliteProgram(), sqliteArguments(yearFile()) << script);
+            QVERIFY(other.waitForFinished(30000));
+            QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+        }
+    }
+    void startLongLived()
+    {
+        m_longLived = std::make_unique<QProcess>();
+        m_longLived->start(sqliteProgram(), sqliteArguments(yearFile()));
+        QVERIFY(m_longLived->waitForStarted());
+    }
+    // A shell loop, given the sqlite3 program, the year file and a file whose existence stops it
+    // as $0, $1 and $2.
+    void startInBackground(const QString &loop)
+    {
+        m_stopFile = yearFile() + QStringLiteral(".stop");
+        m_background = std::make_unique<QProcess>();
+        m_background->start(QStringLiteral("sh"),
+                            {QStringLiteral("-c"), loop, sqliteProgram(), yearFile(), m_stopFile});
+        QVERIFY(m_background->waitForStarted());
+    }
+    // Ends a helper process once its current statement is done; what it wrote to its standard
+    // output.
+    QByteArray stop(std::unique_ptr<QProcess> &process)
+    {
+        if (!process)
+            return {};
+        QFile stopFile(m_stopFile);
+        if (!m_stopFile.isEmpty() && stopFile.open(QIODevice::WriteOnly))
+            stopFile.close();
+        process->closeWriteChannel();
+        if (!process->waitForFinished(30000))
+            process->kill();
+        const QByteArray output = process->readAllStandardOutput();
+        process.reset();
+        return output;
+    }
+
+    // Whether this process holds a POSIX lock on the file at path, as the system lists it.
+    static bool holdsLock(const QString &path)
+    {
+        struct stat found = {};
+        if (::stat(QFile::encodeName(path).constData(), &found) != 0)
+            return false;
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (!locks.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray pid = QByteArray::number(qint64(::getpid()));
+        const QByteArray inode = ':' + QByteArray::number(quint64(found.st_ino));
+        for (const QByteArray &line : locks.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            // "1: POSIX ADVISORY READ <pid> <major>:<minor>:<inode> <start> <end>"
+            if (fields.size() >= 6 && fields.at(1) == "POSIX" && fields.at(4) == pid &&
+                fields.at(5).endsWith(inode))
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<DialogFixture> m_fixture;
+    std::unique_ptr<QProcess> m_longLived;
+    std::unique_ptr<QProcess> m_background;
+    QString m_stopFile;
+};
+
+QTEST_MAIN(TestSqliteNeighbours)
+#include "test_sqlite_neighbours.moc"
