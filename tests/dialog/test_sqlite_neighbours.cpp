@@ -5,11 +5,10 @@
 // rollback-journal and in WAL mode. None of it may stop the dialog or undo anything: afterwards
 // every row every program committed is there.
 #include "dialog_fixture.h"
-#include "running_on_windows.h"
+#include "other_sqlite_program.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,13 +19,6 @@ using Part = ClientStore::Part;
 
 // How often each pattern runs: before the lookups and before the transfer of every round.
 constexpr int Rounds = 3;
-
-const QString EndLine = QStringLiteral(
-    "Oppdatering fullført, sjekk at dataene er riktige. Lønnsinnstilling må slettes manuelt.");
-const QString Moved150To200 = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200\r\n"
-                                             "- Lønnstranser er oppdatert\r\n"
-                                             "- Fakturatranser er oppdatert\r\n") +
-                              EndLine;
 
 // The other program's rows carry this employee number, on the setting the dialog moves.
 constexpr int OtherEmployee = 9000;
@@ -53,18 +45,6 @@ enum class Way {
     TouchingFirst,       // the file times changed, then a connection each
 };
 
-// The sqlite3 program, with a busy wait like the component's so that it waits out the dialog's
-// writes instead of failing.
-QStringList sqliteArguments(const QString &file)
-{
-    return {QStringLiteral("-bail"), QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), file};
-}
-
-QString sqliteProgram()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-}
-
 } // namespace
 
 class TestSqliteNeighbours : public QObject
@@ -74,8 +54,6 @@ class TestSqliteNeighbours : public QObject
 private slots:
     void init()
     {
-        if (RunningOnWindows())
-            QSKIP("The other programs are the sqlite3 program and a shell");
         if (sqliteProgram().isEmpty())
             QSKIP("The sqlite3 command-line program is not installed");
         m_fixture = std::make_unique<DialogFixture>();
@@ -272,10 +250,7 @@ private:
                 }
                 continue;
             }
-            QProcess other;
-            other.start(sqliteProgram(), sqliteArguments(yearFile()) << script);
-            QVERIFY(other.waitForFinished(30000));
-            QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+            runSqliteProgram(yearFile(), script);
         }
     }
     void startLongLived()

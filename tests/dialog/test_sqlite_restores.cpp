@@ -3,24 +3,17 @@
 // runs in rollback-journal and in WAL mode; afterwards every file is checked whole, with its
 // counts and sums.
 #include "dialog_fixture.h"
+#include "other_sqlite_program.h"
 #include "running_on_windows.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
 using Part = ClientStore::Part;
-
-const QString EndLine = QStringLiteral(
-    "Oppdatering fullført, sjekk at dataene er riktige. Lønnsinnstilling må slettes manuelt.");
-const QString Moved150To200 = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200\r\n"
-                                             "- Lønnstranser er oppdatert\r\n"
-                                             "- Fakturatranser er oppdatert\r\n") +
-                              EndLine;
 
 // Another program's work: rows on setting 150, enough to add pages to both tables.
 const QString LateRow =
@@ -69,6 +62,8 @@ private slots:
         QFETCH(bool, wal);
         if (wal && RunningOnWindows())
             QSKIP("Windows lets no program delete a log file SQLite holds open");
+        if (wal && sqliteProgram().isEmpty())
+            QSKIP("The sqlite3 command-line program is not installed");
         if (wal)
             setWal();
         const QString year = file(Part::Year);
@@ -85,7 +80,7 @@ private slots:
                 QVERIFY(QFile::remove(year + QLatin1String(suffix)));
         copyInPlace(backup, year);
         if (wal)
-            runInAnotherProgram(year, LateRow);
+            runSqliteProgram(year, LateRow);
 
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         if (wal)
@@ -239,18 +234,6 @@ private:
         QVERIFY(source.open(QIODevice::ReadOnly));
         QVERIFY(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(target.write(source.readAll()), source.size());
-    }
-    // Another program's connection: a process of its own, so that it shares none of this
-    // process's SQLite state.
-    static void runInAnotherProgram(const QString &path, const QString &statements)
-    {
-        const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-        if (sqlite.isEmpty())
-            QSKIP("The sqlite3 command-line program is not installed");
-        QProcess other;
-        other.start(sqlite, {QStringLiteral("-bail"), path, statements});
-        QVERIFY(other.waitForFinished(30000));
-        QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
     }
     // The totals with LateRow added.
     static QStringList withLateRow(QStringList totals)
