@@ -3,8 +3,9 @@
 # build under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/). Both builds treat
 # warnings as errors and include the benchmarks; the normal build also makes and checks the
 # package, an optimised build of its own that sanitizers would not reach. Then, when the Windows
-# toolchain is cached (scripts/windows.sh), the Windows build and its tests under Wine. Fails when
-# any run fails; all always run. Arguments go to both Linux ctest runs.
+# toolchain is cached or in ../shared/windows-toolchain/ (scripts/windows.sh), the Windows build,
+# its tests under Wine and the installer's test. Fails when any run fails; all always run.
+# Arguments go to both Linux ctest runs.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -29,9 +30,11 @@ if cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DKVORRA_
     sanitized=$?
 fi
 
-# The Windows build under Wine, when its toolchain is cached: building that takes too long for
-# every run on a fresh machine.
-bash "$root/scripts/windows.sh" --if-toolchain-cached build test package
+# The Windows build under Wine, with its toolchain from the cache or from the prebuilt archive
+# beside the project: building Qt takes too long for every run on a fresh machine.
+bash "$root/scripts/windows.sh" --if-toolchain-cached \
+    --toolchain-archive "$root/../shared/windows-toolchain/windows-toolchain.tar.xz" \
+    toolchain build test package
 windows=$?
 
 [ "$normal" -eq 0 ] && [ "$sanitized" -eq 0 ] && [ "$windows" -eq 0 ]
