@@ -39,6 +39,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+[ -z "${KVORRA_TEST_RUN:-}" ] || printf '%s\n' "$KVORRA_TEST_RUN" > "$work/.kvorra-test-run"
 mkdir "$WINEPREFIX"
 cp -al "$template/drive_c" "$WINEPREFIX/"
 cp -a "$template/dosdevices" "$template"/*.reg "$WINEPREFIX/"
