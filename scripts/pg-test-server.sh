@@ -11,6 +11,11 @@
 # data and socket live in a folder of their own under /tmp, because the server user may not be
 # allowed into DIR's parents (a checkout in a private folder) and a socket path must stay short.
 # Clients authenticate with a password (scram-sha-256) so refused logins can be tested.
+#
+# A server lives no longer than the process that started it (the test, or CTest for the fixture):
+# a guard stops it and removes its folder when that process ends without stopping it, killed at
+# its timeout say. Under the test command ($KVORRA_TEST_RUN set) the folder carries the run's mark,
+# so that the command can tell what its own run left.
 set -euo pipefail
 
 action=${1:?start or stop}
@@ -26,6 +31,14 @@ as_server_user() {
     fi
 }
 
+# Stops the server of folder $1, if it runs, and removes the folder.
+stop_server() {
+    if [ -f "$1/data/postmaster.pid" ]; then
+        as_server_user "$bindir/pg_ctl" -D "$1/data" -m fast -w stop > /dev/null || true
+    fi
+    case "$1" in /tmp/kvorra-pg.*) rm -rf "$1" ;; esac
+}
+
 # Runs the server of folder $1 on port $2.
 run_server() {
     as_server_user "$bindir/pg_ctl" -D "$1/data" -l "$1/server.log" -w -t 60 \
@@ -39,6 +52,8 @@ start)
     mkdir -p "$dir"
     server=$(mktemp -d /tmp/kvorra-pg.XXXXXX)
     printf '%s\n' "$server" > "$dir/server-folder"
+    bash "$(dirname "$0")/cleanup-guard.sh" "$PPID" "$server" bash "$0" orphaned "$dir" "$server"
+    [ -z "${KVORRA_TEST_RUN:-}" ] || printf '%s\n' "$KVORRA_TEST_RUN" > "$server/.kvorra-test-run"
     [ "$(id -u)" -eq 0 ] && chown postgres: "$server"
     password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
     as_server_user sh -c 'umask 077 && cat > "$1"' sh "$server/superuser.pw" <<< "$password"
@@ -58,14 +73,13 @@ ENV
     echo "PostgreSQL test server on $server port $port"
     ;;
 stop)
-    if [ -f "$dir/server-folder" ]; then
-        server=$(cat "$dir/server-folder")
-        if [ -f "$server/data/postmaster.pid" ]; then
-            as_server_user "$bindir/pg_ctl" -D "$server/data" -m fast -w stop > /dev/null || true
-        fi
-        case "$server" in /tmp/kvorra-pg.*) rm -rf "$server" ;; esac
-    fi
+    [ -f "$dir/server-folder" ] && stop_server "$(cat "$dir/server-folder")"
     rm -rf "$dir"
+    ;;
+orphaned)
+    # The guard's: the process that started server folder $3 ended without stopping it.
+    stop_server "$3"
+    if [ "$(cat "$dir/server-folder" 2> /dev/null)" = "$3" ]; then rm -rf "$dir"; fi
     ;;
 pause)
     server=$(cat "$dir/server-folder")

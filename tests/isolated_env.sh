@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a test in an environment of its own, so that it behaves the same on a developer's desktop,
-# on a fresh machine and in CI: a fresh HOME with its own XDG folders, the C.UTF-8 locale, and
-# none of the caller's display, session bus or desktop session.
+# on a fresh machine and in CI: a fresh HOME with its own XDG folders and temporary folder, the
+# C.UTF-8 locale, and none of the caller's display, session bus or desktop session. The home is
+# removed when the test ends, however it ends.
 #
 #   isolated_env.sh [--display WxH] [--accessibility] [--window-manager] -- COMMAND [ARGUMENT...]
 #
@@ -65,7 +66,10 @@ fi
 
 home="$(mktemp -d "${TMPDIR:-/tmp}/kvorra-test-home.XXXXXX")"
 trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/config" "$home/data" "$home/cache" "$home/state" "$home/runtime"
+# Killed outright (CTest's timeout), this script cannot remove the home: its guard does.
+bash "$here/../scripts/cleanup-guard.sh" $$ "$home" rm -rf "$home"
+mkdir -p "$home/config" "$home/data" "$home/cache" "$home/state" "$home/runtime" "$home/tmp"
+[ -z "${KVORRA_TEST_RUN:-}" ] || printf '%s\n' "$KVORRA_TEST_RUN" > "$home/.kvorra-test-run"
 chmod 700 "$home/runtime"
 
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XAUTHORITY \
@@ -74,9 +78,10 @@ unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XAUTHORIT
 for variable in $(compgen -e | grep '^LC_' || true); do
     unset "$variable"
 done
+# The test's own temporary files go in its home too, so they go with it.
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
     XDG_CACHE_HOME="$home/cache" XDG_STATE_HOME="$home/state" XDG_RUNTIME_DIR="$home/runtime" \
-    LC_ALL=C.UTF-8
+    TMPDIR="$home/tmp" LC_ALL=C.UTF-8
 
 status=0
 if [ -n "$display" ]; then

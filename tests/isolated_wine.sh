@@ -39,6 +39,10 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# Killed outright (CTest's timeout), this script cannot clean up; its guard removes the folder, and
+# Wine's server ends by itself once its programs are gone.
+bash "$here/../scripts/cleanup-guard.sh" $$ "$work" rm -rf "$work"
+[ -z "${KVORRA_TEST_RUN:-}" ] || printf '%s\n' "$KVORRA_TEST_RUN" > "$work/.kvorra-test-run"
 mkdir "$WINEPREFIX"
 cp -al "$template/drive_c" "$WINEPREFIX/"
 cp -a "$template/dosdevices" "$template"/*.reg "$WINEPREFIX/"

@@ -7,6 +7,7 @@ toolchain_file="$root/cmake/mingw-w64-x86_64.cmake"
 sqlite_prefix="$cache/sqlite"
 qt_prefix="$cache/qt"
 build="$root/build-windows"
+source "$root/scripts/windows/recipe.sh"
 
 # Wine keeps its prefix in the cache too; the first start takes a minute.
 export WINEPREFIX="$cache/wine"
@@ -26,15 +27,27 @@ runtime_dll_folders() {
     printf '%s' "$qt_prefix/bin:$sqlite_prefix/bin:$gcc_dir:/usr/$triplet/lib"
 }
 
+# Whether folder $1 holds every licence text.
+licences_complete() {
+    local pair
+    for pair in "${licence_texts[@]}"; do
+        [ -f "$1/${pair#* }" ] || return 1
+    done
+}
+
+# Whether the parts that take long to build (SQLite, Qt and the licence texts from their sources)
+# are in the cache for this recipe. The Wine prefix is quick to make.
 toolchain_cached() {
-    [ -f "$qt_prefix/.stamp" ] && [ -f "$WINEPREFIX/.stamp" ] && [ -d "$cache/licences" ]
+    stamp_matches "$sqlite_prefix" "$sqlite_recipe" && stamp_matches "$qt_prefix" "$qt_recipe" &&
+        licences_complete "$cache/licences"
 }
 
 # Stops with the way forward when the toolchain has not been built yet.
 require_toolchain() {
-    if ! toolchain_cached; then
+    if ! toolchain_cached || [ ! -f "$WINEPREFIX/.stamp" ]; then
         echo "No Windows toolchain in $cache: build it with 'bash scripts/windows.sh toolchain'" \
-            "(about 45 minutes on two cores, once)." >&2
+            "(about 45 minutes on two cores, once) or take it from an archive with" \
+            "'bash scripts/windows.sh --toolchain-archive FILE toolchain'." >&2
         exit 1
     fi
 }

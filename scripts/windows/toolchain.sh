@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# SQLite and Qt for Windows, built from Debian's own source packages into the cache.
+# SQLite and Qt for Windows, built from Debian's own source packages into the cache, the licence
+# texts and the Wine prefix. Each part that is current in the cache (unpacked from a toolchain
+# archive, say) is kept.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -25,16 +27,8 @@ fetch_sources() {
         dpkg-source -x --no-check "$package"_*.dsc "$folder")
 }
 
-# Debian's compile options, as a DLL: Qt's SQL driver and the login library share this one.
-sqlite_options=(-O2 -fno-strict-aliasing -DSQLITE_SECURE_DELETE -DSQLITE_ENABLE_COLUMN_METADATA
-    -DSQLITE_ENABLE_FTS3 -DSQLITE_ENABLE_FTS3_PARENTHESIS -DSQLITE_ENABLE_RTREE=1
-    -DSQLITE_SOUNDEX=1 -DSQLITE_ENABLE_UNLOCK_NOTIFY -DSQLITE_OMIT_LOOKASIDE=1
-    -DSQLITE_ENABLE_DBSTAT_VTAB -DSQLITE_ENABLE_JSON1 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS
-    -DSQLITE_THREADSAFE=1 -DSQLITE_USE_URI=1 -DSQLITE_MAX_SCHEMA_RETRY=25
-    "-DSQLITE_API=__declspec(dllexport)")
-
 build_sqlite() {
-    stamp_matches "$sqlite_prefix" "${sqlite_options[*]}" && return 0
+    stamp_matches "$sqlite_prefix" "$sqlite_recipe" && return 0
     fetch_sources sqlite3 sqlite3
     local work="$cache/sqlite-build"
     rm -rf "$work" "$sqlite_prefix" && mkdir -p "$work" "$sqlite_prefix"/{bin,include,lib}
@@ -44,23 +38,8 @@ build_sqlite() {
         "$work/sqlite3.c" -Wl,--out-implib,"$sqlite_prefix/lib/libsqlite3.dll.a"
     cp "$work/sqlite3.h" "$sources/sqlite3/src/sqlite3ext.h" "$sqlite_prefix/include/"
     cp "$sources/sqlite3/debian/copyright" "$sqlite_prefix/copyright"
-    write_stamp "$sqlite_prefix" "${sqlite_options[*]}"
+    write_stamp "$sqlite_prefix" "$sqlite_recipe"
 }
-
-# Only what the program and its tests use; the host's moc, rcc and uic build the Windows Qt.
-qt_options=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-    -DFEATURE_network=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF
-    -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=ON
-    -DFEATURE_tabletevent=OFF
-    -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON -DFEATURE_sql_odbc=ON
-    -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF
-    -DFEATURE_sql_db2=OFF)
-
-# Qt 6.4.2's Windows platform plugin does not build without OpenGL, which the program does not
-# use: one test there asks for dynamic OpenGL alone. The patch adds the missing condition.
-qt_patches=("$root/scripts/windows/qt-without-opengl.patch")
 
 apply_patches() {
     local patch
@@ -72,10 +51,7 @@ apply_patches() {
 
 # An interrupted or changed build goes on in its folder; only what changed is built again.
 build_qt() {
-    local recipe
-    recipe="qt6-base 6.4.2 ${qt_options[*]} sqlite:$(cat "$sqlite_prefix/.stamp")"
-    recipe+=" patches:$(cat "${qt_patches[@]}" | sha256sum | cut -c1-16)"
-    stamp_matches "$qt_prefix" "$recipe" && return 0
+    stamp_matches "$qt_prefix" "$qt_recipe" && return 0
     fetch_sources qt6-base qt6-base
     apply_patches
     local work="$cache/qt-build"
@@ -90,21 +66,27 @@ build_qt() {
     cmake --build "$work" --parallel "$jobs" > "$cache/qt-build.log" 2>&1 ||
         failed "building Qt" "$cache/qt-build.log"
     cmake --install "$work" > /dev/null
-    write_stamp "$qt_prefix" "$recipe"
+    write_stamp "$qt_prefix" "$qt_recipe"
     rm -rf "$work"
+    qt_built=1
 }
 
-# The licence texts of everything the installer redistributes, from the sources it was built from
-# and from the mingw-w64 packages whose run-time DLLs it ships.
+# The licence texts the installer ships. Those in the cache stay while the Qt they came with does:
+# a toolchain unpacked from an archive has them, but not the sources they were taken from. They are
+# gathered in a folder of their own first, so an interrupted copy leaves no partial set.
 collect_licences() {
     local licences="$cache/licences"
-    rm -rf "$licences" && mkdir -p "$licences"
-    cp "$sources/qt6-base/LICENSES/LGPL-3.0-only.txt" "$licences/Qt-LGPL-3.0.txt"
-    cp "$sources/qt6-base/LICENSES/GPL-3.0-only.txt" "$licences/Qt-GPL-3.0.txt"
-    cp "$sources/qt6-base/debian/copyright" "$licences/Qt-copyright.txt"
-    cp "$sources/sqlite3/debian/copyright" "$licences/SQLite-copyright.txt"
-    cp /usr/share/doc/mingw-w64-common/copyright "$licences/mingw-w64-copyright.txt"
-    cp /usr/share/doc/gcc-mingw-w64-base/copyright "$licences/GCC-runtime-copyright.txt"
+    [ "$qt_built" = 0 ] && licences_complete "$licences" && return 0
+    fetch_sources qt6-base qt6-base
+    fetch_sources sqlite3 sqlite3
+    local gathering="$cache/licences-gathering" pair source
+    rm -rf "$gathering" && mkdir -p "$gathering"
+    for pair in "${licence_texts[@]}"; do
+        source="${pair% *}"
+        [[ "$source" == /* ]] || source="$cache/$source"
+        cp "$source" "$gathering/${pair#* }"
+    done
+    rm -rf "$licences" && mv "$gathering" "$licences"
 }
 
 # The Wine prefix that every Windows test run starts from a copy of. Its user folders are folders
@@ -127,6 +109,7 @@ make_wine_prefix() {
 }
 
 started=$SECONDS
+qt_built=0
 build_sqlite
 build_qt
 collect_licences
