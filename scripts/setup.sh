@@ -18,7 +18,7 @@ program=(g++ cmake make qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libsqlite
     fonts-liberation)
 bench=(libpq-dev postgresql postgresql-client libqt6sql6-psql)
 package=(qt6-svg-dev desktop-file-utils dpkg-dev file lintian xvfb xauth x11-utils dbus-daemon
-    dbus-bin)
+    dbus-bin xdotool)
 windows=("${program[@]}" qt6-base-dev-tools qt6-svg-dev g++-mingw-w64-x86-64-posix
     gcc-mingw-w64-x86-64-posix wine64 nsis icoutils dpkg-dev ninja-build tcl perl xz-utils xvfb xauth
     dbus-daemon dbus-bin xdotool sqlite3 postgresql unixodbc odbc-postgresql)

@@ -51,7 +51,9 @@ for file in sample_data.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Sql.dll sql
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll \
     sqldrivers/qsqlite.dll sqldrivers/qsqlodbc.dll licences/THIRD-PARTY.txt \
     licences/Qt-LGPL-3.0.txt licences/Qt-GPL-3.0.txt licences/SQLite-copyright.txt \
-    licences/GCC-runtime-copyright.txt licences/mingw-w64-copyright.txt; do
+    licences/GCC-runtime-copyright.txt licences/mingw-w64-copyright.txt \
+    hjelp/brukerveiledning.html hjelp/dialog-disconnected.png hjelp/dialog-connected.png \
+    hjelp/dialog-transferred.png; do
     [ -f "$program_files/$file" ] || fail "the installer did not install $file"
 done
 [ "$(version_string "$exe" FileVersion)" = "$version" ] || fail "FileVersion is not $version"
