@@ -15,7 +15,7 @@
 set -euo pipefail
 
 program=(g++ cmake make qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libsqlite3-dev
-    fonts-liberation)
+    fonts-liberation fonts-liberation2)
 bench=(libpq-dev postgresql postgresql-client libqt6sql6-psql)
 package=(qt6-svg-dev desktop-file-utils dpkg-dev file lintian xvfb xauth x11-utils dbus-daemon
     dbus-bin xdotool)

@@ -38,8 +38,8 @@ public:
 // the folder of whatever program it runs in.
 QString GuideBesideProgram(const QString &requested)
 {
-    const QString relative =
-        QDir(QCoreApplication::applicationDirPath()).relativeFilePath(QDir::fromNativeSeparators(requested));
+    const QString relative = QDir(QCoreApplication::applicationDirPath())
+                                 .relativeFilePath(QDir::fromNativeSeparators(requested));
     return QDir::cleanPath(QDir(ProgramFolder).absoluteFilePath(relative));
 }
 
@@ -119,9 +119,10 @@ private:
             QTest::qFail("the dialog never became active", __FILE__, __LINE__);
         QTest::keyClick(&dialog, Qt::Key_F1);
         if (m_viewer.requests.size() != 1)
-            QTest::qFail(qPrintable(QStringLiteral("F1 made %1 help requests")
-                                        .arg(m_viewer.requests.size())),
-                         __FILE__, __LINE__);
+            QTest::qFail(
+                qPrintable(
+                    QStringLiteral("F1 made %1 help requests").arg(m_viewer.requests.size())),
+                __FILE__, __LINE__);
         return m_viewer.requests.value(0);
     }
 
