@@ -30,6 +30,8 @@ install(FILES ${runtime_dlls} DESTINATION .)
 configure_file(windows/THIRD-PARTY.txt.in THIRD-PARTY.txt @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/THIRD-PARTY.txt DESTINATION licences)
 install(FILES copyright DESTINATION licences RENAME TivrakTransferGridCol-copyright.txt)
+install(FILES /usr/share/doc/fonts-liberation2/copyright DESTINATION licences
+        RENAME LiberationSans-OFL.txt)
 install(DIRECTORY ${WINDOWS_LICENCES}/ DESTINATION licences)
 
 set(CPACK_GENERATOR NSIS ZIP)

@@ -15,13 +15,13 @@
 set -euo pipefail
 
 program=(g++ cmake make qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libsqlite3-dev
-    fonts-liberation)
+    fonts-liberation fonts-liberation2)
 bench=(libpq-dev postgresql postgresql-client libqt6sql6-psql)
 package=(qt6-svg-dev desktop-file-utils dpkg-dev file lintian xvfb xauth x11-utils dbus-daemon
-    dbus-bin)
+    dbus-bin xdotool)
 windows=("${program[@]}" qt6-base-dev-tools qt6-svg-dev g++-mingw-w64-x86-64-posix
     gcc-mingw-w64-x86-64-posix wine64 nsis icoutils dpkg-dev ninja-build tcl perl xz-utils xvfb xauth
-    dbus-daemon dbus-bin xdotool sqlite3 postgresql unixodbc odbc-postgresql)
+    dbus-daemon dbus-bin xdotool x11-apps netpbm sqlite3 postgresql unixodbc odbc-postgresql)
 test=("${program[@]}" "${bench[@]}" "${package[@]}"
     libqt6sql6-odbc unixodbc odbc-postgresql fonts-dejavu-core at-spi2-core openbox clang-format git)
 

@@ -1,6 +1,8 @@
 #include "dialog_font.h"
 
-#include <QStringList>
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
 
 namespace {
 constexpr qreal DesignPointSize = 8.0;
@@ -14,4 +16,27 @@ QFont TransferDialogFont()
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(DesignPointSize);
     return font;
+}
+
+QStringList LoadBundledFonts(const QString &folder)
+{
+    QStringList families;
+    const QDir fonts(folder);
+    const QStringList files = fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files);
+    for (const QString &file : files) {
+        const int id = QFontDatabase::addApplicationFont(fonts.filePath(file));
+        for (const QString &family : QFontDatabase::applicationFontFamilies(id)) {
+            if (!families.contains(family))
+                families.append(family);
+        }
+    }
+    return families;
+}
+
+void UseDialogFaceEverywhere()
+{
+    QFont font = QApplication::font();
+    font.setFamilies(TransferDialogFont().families());
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <stdexcept>
 
@@ -30,6 +31,8 @@ void frmTransfer::ConnectHandlers()
     connect(txtGrid_FROM, &QLineEdit::textChanged, this, &frmTransfer::onGridFromChanged);
     connect(txtGRID_to, &QLineEdit::textChanged, this, &frmTransfer::onGridToChanged);
     connect(cmdTransfer, &QPushButton::clicked, this, &frmTransfer::onTransferClicked);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &frmTransfer::ShowUserGuide);
 }
 
 void frmTransfer::load()

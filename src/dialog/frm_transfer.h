@@ -60,6 +60,8 @@ private:
     void SavePlacement();
     void onClientNumberChanged(const QString &text);
     void onYearChanged(const QString &text);
+    // Help
+    void ShowUserGuide();
 
     // Connecting
     void onConnectClicked();

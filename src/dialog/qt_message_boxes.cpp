@@ -1,9 +1,11 @@
 #include "qt_message_boxes.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -88,12 +90,38 @@ void setNorwegianTexts(QMessageBox &box)
     }
 }
 
+// The font the window system draws a title in, as far as Qt can tell: the title bar's font, bold,
+// as Windows' classic captions and Wine's are.
+QFont titleBarFont()
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return font;
+}
+
+// Qt leaves a box 50 pixels beside its title in the title bar's font; a window system drawing the
+// title in a font of its own, beside an icon and a close button, then cuts it ("Vet du … u gjør?"
+// under Wine). So the box is made as wide as its title in the bold title-bar font or its own,
+// with room for the title bar's icon and buttons.
+void makeRoomForTitle(QMessageBox &box)
+{
+    const QFontMetrics titleBar(titleBarFont());
+    const QFontMetrics boxText(box.font());
+    const QString title = box.windowTitle();
+    const int titleWidth =
+        std::max(titleBar.horizontalAdvance(title), boxText.horizontalAdvance(title));
+    const int iconAndButtons = 4 * std::max(titleBar.height(), boxText.height());
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth + iconAndButtons, 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> QtMessageBoxes::build(const Request &request, QWidget *owner)
 {
-    const QString title =
-        request.title.isEmpty() ? QCoreApplication::applicationName() : request.title;
+    const QString title = request.title.isEmpty() ? QApplication::applicationName() : request.title;
     auto box = std::make_unique<QMessageBox>(toQtIcon(request.icon), title, request.text,
                                              toQtButtons(request.buttons), owner);
     // Texts come from the database and the login component: never read them as markup.
@@ -102,6 +130,7 @@ std::unique_ptr<QMessageBox> QtMessageBoxes::build(const Request &request, QWidg
     box->setDefaultButton(toQtButton(request.defaultAnswer.value_or(firstAnswer(request.buttons))));
     box->setEscapeButton(toQtButton(cancellingAnswer(request.buttons)));
     box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    makeRoomForTitle(*box);
     return box;
 }
 

@@ -35,6 +35,11 @@ void ShowHelp(const QString &helpFileName, qint32 contextNumber)
         currentViewer().showHelp(path, HelpViewer::HelpContext, quint32(contextNumber));
 }
 
+void ShowHelpDocument(const QString &path)
+{
+    currentViewer().showHelp(QDir::toNativeSeparators(path), HelpViewer::HelpContents, 0);
+}
+
 void ShowContextHelp(QObject *helpSource, QObject *helpTarget)
 {
     if (!helpTarget)

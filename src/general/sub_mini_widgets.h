@@ -73,6 +73,9 @@ void ShowContextHelp(QObject *helpSource, QObject *helpTarget);
 // Hands the current directory (native separators), "\" and the file name to the help display:
 // HelpContents for context 0, otherwise HelpContext with the context number as data.
 void ShowHelp(const QString &helpFileName, qint32 contextNumber);
+// Hands the help document at path (native separators) to the help display at its contents: for a
+// program's own help, which lies beside the program, wherever the current directory is.
+void ShowHelpDocument(const QString &path);
 // Selects the whole text of the focused QLineEdit of the active window; anything else is left.
 void SelectAllText();
 // The client area of the widget whose winId() is the handle, in twips of its screen; all zeros

@@ -202,6 +202,43 @@ private slots:
         QCOMPARE(int(QtMessageBoxes::answerOf(*box, Buttons(buttons))), answer);
     }
 
+    // The window system draws the title in its own font, often bold, beside an icon and a close
+    // button: each box is wide enough for that, even under a one-word text.
+    void wideEnoughForItsTitle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("reminder") << "Husk backup først!!!!!!"
+                                  << "HUSK HUSK HUSK" << int(Buttons::Ok);
+        QTest::newRow("confirmation") << "Er du HELT sikker? 100%?"
+                                      << "Vet du hva du gjør?" << int(Buttons::YesNo);
+        QTest::newRow("id below 100") << "Ok?"
+                                      << "Lønnsinnstilling id" << int(Buttons::Ok);
+        QTest::newRow("long title, short text")
+            << "Ja?"
+            << "Overføring av lønnsinnstilling: kontroller beskrivelsene" << int(Buttons::Ok);
+    }
+    void wideEnoughForItsTitle()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(int, buttons);
+        const std::unique_ptr<QMessageBox> box =
+            QtMessageBoxes::build({text, title, Icon::Question, Buttons(buttons)}, nullptr);
+        QVERIFY(showActive(*box));
+        QFont boldTitleBar = QApplication::font("QMdiSubWindowTitleBar");
+        boldTitleBar.setBold(true);
+        for (const QFont &font : {boldTitleBar, box->font()}) {
+            const QFontMetrics metrics(font);
+            const int needed = metrics.horizontalAdvance(box->windowTitle()) + 3 * metrics.height();
+            QVERIFY2(
+                box->width() >= needed,
+                qPrintable(
+                    QStringLiteral("%1 px for a title of %2 px").arg(box->width()).arg(needed)));
+        }
+    }
+
     void ownedByTheWindowThatAsks()
     {
         QWidget owner;

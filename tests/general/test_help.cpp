@@ -106,6 +106,15 @@ private slots:
         QCOMPARE(m_viewer.requests, (QList<HelpRequest>{{path, command, data}}));
     }
 
+    // A program's own help lies beside the program: the current directory plays no part.
+    void showHelpDocument()
+    {
+        const QString guide = m_startDirectory + "/hjelp/brukerveiledning.html";
+        ShowHelpDocument(guide);
+        QCOMPARE(m_viewer.requests, (QList<HelpRequest>{{QDir::toNativeSeparators(guide),
+                                                         HelpViewer::HelpContents, 0u}}));
+    }
+
     void showContextHelp_data()
     {
         QTest::addColumn<QVariant>("localeString");  // invalid: no such property

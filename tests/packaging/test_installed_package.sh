@@ -2,8 +2,9 @@
 # Checks the Debian package that scripts/build-package.sh made in a build folder (argument 1) for
 # the project's version (argument 2): lintian finds no error or warning; the program is the
 # optimised build of that version; the manual page, changelog and copyright file; its
-# dependencies, the desktop entry (desktop-file-validate) and the icons; and that the entry's Exec
-# line starts the packaged program, whose first window is the backup reminder.
+# dependencies, the desktop entry (desktop-file-validate) and the icons; that the entry's Exec
+# line starts the packaged program, whose first window is the backup reminder; and the user guide,
+# which F1 in that program opens.
 set -euo pipefail
 packages="$1" version="$2"
 app_id=tivraktransfergridcol
@@ -93,6 +94,16 @@ exec_line="$(sed -n 's/^Exec=//p' "$entry")"
 if ! PATH="$root/usr/bin:$PATH" bash "$here/../isolated_env.sh" --display 1280x1024 -- \
     bash "$here/first_window.sh" "$exec_line" "HUSK HUSK HUSK" "$program"; then
     fail "the program started from '$exec_line' showed no reminder box"
+fi
+
+# The user guide and its pictures, and F1 in the packaged program opening that guide.
+guide="$root/usr/share/$app_id/hjelp/brukerveiledning.html"
+for file in "$guide" "$(dirname "$guide")"/dialog-{disconnected,connected,transferred}.png; do
+    [ -s "$file" ] || fail "no $file"
+done
+if ! PATH="$root/usr/bin:$PATH" bash "$here/../isolated_env.sh" --display 1280x1024 -- \
+    bash "$here/help_key.sh" "$exec_line" "$guide"; then
+    fail "F1 in the program started from '$exec_line' did not open the user guide"
 fi
 
 [ "$failures" -eq 0 ] || exit 1

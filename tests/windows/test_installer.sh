@@ -6,7 +6,8 @@
 # - the installed program, driven from the keyboard: the backup reminder, a connect to a sample
 #   client that the installed sample_data.exe made, both lookups and a confirmed transfer, with
 #   the rows checked in the client's files afterwards, and its window placement read back from
-#   Wine's registry;
+#   Wine's registry; a picture of the dialog and of each box on the way (KVORRA_WINDOWS_PICTURES,
+#   by default windows-pictures/ in the current folder);
 # - it uninstalls silently, taking its files and its entries with it.
 set -euo pipefail
 [ -z "${TRACE_INSTALLER_TEST:-}" ] || set -x
@@ -37,6 +38,17 @@ focus_window() {
     sleep 0.5
 }
 
+# A picture of the window whose title matches, as <name>.png in $pictures: the dialog and its
+# boxes as Windows draws them here.
+pictures="${KVORRA_WINDOWS_PICTURES:-$PWD/windows-pictures}"
+mkdir -p "$pictures"
+picture() {
+    local window
+    window="$(xdotool search --onlyvisible --name "$1" | head -1)" &&
+        xwd -silent -id "$window" | xwdtopnm 2> /dev/null | pnmtopng > "$pictures/$2.png" &&
+        [ -s "$pictures/$2.png" ] || fail "no picture of the window '$1'"
+}
+
 press() { xdotool key --delay 100 "$@"; }
 type_text() { xdotool type --delay 50 "$1"; }
 
@@ -51,7 +63,9 @@ for file in sample_data.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Sql.dll sql
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll \
     sqldrivers/qsqlite.dll sqldrivers/qsqlodbc.dll licences/THIRD-PARTY.txt \
     licences/Qt-LGPL-3.0.txt licences/Qt-GPL-3.0.txt licences/SQLite-copyright.txt \
-    licences/GCC-runtime-copyright.txt licences/mingw-w64-copyright.txt; do
+    licences/GCC-runtime-copyright.txt licences/mingw-w64-copyright.txt \
+    hjelp/brukerveiledning.html hjelp/dialog-disconnected.png hjelp/dialog-connected.png \
+    hjelp/dialog-transferred.png; do
     [ -f "$program_files/$file" ] || fail "the installer did not install $file"
 done
 [ "$(version_string "$exe" FileVersion)" = "$version" ] || fail "FileVersion is not $version"
@@ -83,17 +97,20 @@ total_before="$(sql "$year_file" "SELECT SUM(AmountCents) FROM TransPayroll")"
 
 "$wine" "$exe" &
 program=$!
+dialog='Overf.*ring av l.*nnsinnstilling'
 if focus_window 'HUSK HUSK HUSK'; then
+    picture 'HUSK HUSK HUSK' reminder
     press Return
-    focus_window 'Overf.*ring av l.*nnsinnstilling'
+    focus_window "$dialog"
     type_text 1001 && press Tab && type_text 2026 && press Tab space
     sleep 3
     press Tab && type_text "$from" && press Tab && type_text "$to" && press Tab
     sleep 2
+    picture "$dialog" dialog-connected
     press space
-    focus_window 'Vet du hva du gj.*r' && press alt+j
+    focus_window 'Vet du hva du gj.*r' && picture 'Vet du hva du gj.*r' confirmation && press alt+j
     sleep 5
-    focus_window 'Overf.*ring av l.*nnsinnstilling' && press alt+F4
+    focus_window "$dialog" && picture "$dialog" dialog-transferred && press alt+F4
 else
     fail "the installed program showed no backup reminder"
 fi
