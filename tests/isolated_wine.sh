@@ -34,6 +34,9 @@ done
 
 work="$(mktemp -d)"
 export WINEPREFIX="$work/prefix"
+# Wine's server keeps its folder under TMPDIR and leaves it behind: here it goes with the run.
+export TMPDIR="$work/tmp"
+mkdir "$TMPDIR"
 cleanup() {
     /usr/lib/wine/wineserver -k 2> /dev/null || true
     rm -rf "$work"

@@ -98,8 +98,9 @@ make_wine_prefix() {
     rm -rf "$WINEPREFIX"
     local home
     home="$(mktemp -d)"
-    HOME="$home" "$wine" wineboot --init > /dev/null 2>&1
-    /usr/lib/wine/wineserver -w
+    # Wine's server leaves its folder under TMPDIR: in the throwaway home, it goes with it.
+    HOME="$home" TMPDIR="$home" "$wine" wineboot --init > /dev/null 2>&1
+    TMPDIR="$home" /usr/lib/wine/wineserver -w
     rm -rf "$home"
     local folder
     for folder in "$WINEPREFIX"/drive_c/users/*/*; do
