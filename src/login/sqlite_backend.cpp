@@ -116,7 +116,7 @@ std::unique_ptr<SqlConnection> SqliteBackend::openFiles(const QString &dataFolde
                         {{QStringLiteral("main"), yearFile}, {clientSchema, clientFile}}, error);
     if (!files)
         return nullptr;
-    connection->setWatch(std::make_unique<SqliteWatch>(*files));
+    connection->setWatch(std::make_unique<SqliteWatch>(connection->database(), *files));
     connection->setLocation({driverName, QDir::toNativeSeparators(dataFolder)});
     return connection;
 }

@@ -11,18 +11,6 @@ namespace KvorraLib {
 
 namespace {
 
-// SQLite's own answer where its file layer gives one. The Windows one does not (SQLITE_NOTFOUND):
-// Windows refuses to delete or rename a file that SQLite holds open, and the identity check
-// below still sees a file put in its place.
-bool hasMoved(sqlite3 *handle, const OpenSqliteFile &file)
-{
-    const QByteArray schema = file.schema.toUtf8();
-    int moved = 0;
-    const int result =
-        sqlite3_file_control(handle, schema.constData(), SQLITE_FCNTL_HAS_MOVED, &moved);
-    return result == SQLITE_NOTFOUND ? false : result != SQLITE_OK || moved;
-}
-
 // The file path leads to now, links followed, for a message.
 QString nowLeadsTo(const QString &path)
 {
@@ -44,8 +32,8 @@ openSqliteFiles(const QSqlDatabase &database, const QList<std::pair<QString, QSt
         const char *opened =
             handle ? sqlite3_db_filename(handle, schema.toUtf8().constData()) : nullptr;
         const QString openPath = QString::fromUtf8(opened);
-        // What SQLite holds open, where this process's descriptors tell; a look at the path
-        // just after the open otherwise.
+        // What SQLite holds open, read from its own descriptor where the system tells; a look at
+        // the path just after the open otherwise.
         auto identity = heldFileIdentity(openPath);
         if (!identity)
             identity = fileIdentity(openPath);
@@ -59,18 +47,24 @@ openSqliteFiles(const QSqlDatabase &database, const QList<std::pair<QString, QSt
     return files;
 }
 
-QString movedSqliteFileMessage(const QSqlDatabase &database, const QList<OpenSqliteFile> &files)
+QString whereNowLeads(const QString &path)
 {
-    sqlite3 *handle = sqliteHandle(database);
-    if (!handle)
-        return QStringLiteral("Databasen kan ikke kontrolleres. Koble fra og til igjen.");
+    return fileIdentity(path) ? QStringLiteral("stien fører nå til en annen fil")
+                              : QStringLiteral("stien fører ikke lenger til noen fil");
+}
+
+QString movedSqliteFileMessage(const QList<OpenSqliteFile> &files)
+{
     for (const OpenSqliteFile &file : files) {
-        if (hasMoved(handle, file) || fileIdentity(file.openPath) != file.identity)
+        // One look at the path when the settings name it as SQLite opened it, the usual case.
+        const std::optional<FileIdentity> named = fileIdentity(file.namedPath);
+        const bool sameName = file.namedPath == file.openPath;
+        if (sameName ? named != file.identity : fileIdentity(file.openPath) != file.identity)
             return QStringLiteral("Databasefilen «%1» er slettet, flyttet eller erstattet etter "
-                                  "innloggingen (stien fører nå til %2), så setningen er ikke "
-                                  "kjørt. Koble fra og til igjen.")
-                .arg(QDir::toNativeSeparators(file.openPath), nowLeadsTo(file.openPath));
-        if (file.namedPath != file.openPath && fileIdentity(file.namedPath) != file.identity)
+                                  "innloggingen (%2), så setningen er ikke kjørt. Koble fra og "
+                                  "til igjen.")
+                .arg(QDir::toNativeSeparators(file.openPath), whereNowLeads(file.openPath));
+        if (named != file.identity)
             return QStringLiteral(
                        "Stien «%1» fører ikke lenger til databasefilen som ble åpnet ved "
                        "innloggingen, men til %2 (en lenke i stien kan være endret), så setningen "

@@ -18,8 +18,8 @@ struct OpenSqliteFile
 {
     QString schema;
     QString namedPath;
-    QString openPath; // as SQLite opened it, links resolved
-    FileIdentity identity;
+    QString openPath;      // as SQLite opened it, links resolved
+    FileIdentity identity; // of the file SQLite holds open
 };
 
 // The files the schemas of database have open, each paired with the path the settings name for
@@ -28,11 +28,15 @@ std::optional<QList<OpenSqliteFile>>
 openSqliteFiles(const QSqlDatabase &database, const QList<std::pair<QString, QString>> &namedPaths,
                 QString &error);
 
-// A message for the user when an open file has been deleted, renamed or replaced since it was
-// opened (SQLite keeps writing into the old file, so the work would be reported done and then be
-// lost), or when the path the settings name no longer leads to it, with links followed (a
+// For a message about a file that is no longer at path: what path leads to now.
+QString whereNowLeads(const QString &path);
+
+// A message for the user when the path an open file was opened by no longer leads to it (deleted,
+// renamed or replaced: SQLite keeps writing into the old file, so the work would be reported done
+// and then be lost), or the path the settings name no longer leads to it, with links followed (a
 // repointed link: the work would go to a file the settings no longer name). Empty while every
-// file is still in its place.
-QString movedSqliteFileMessage(const QSqlDatabase &database, const QList<OpenSqliteFile> &files);
+// file is still in its place. Looks at the paths only: one stat call per file when the settings
+// name it as SQLite opened it.
+QString movedSqliteFileMessage(const QList<OpenSqliteFile> &files);
 
 } // namespace KvorraLib

@@ -17,23 +17,34 @@ bool reportsDamage(const QSqlError &error)
     return isNumber && (code == SQLITE_CORRUPT || code == SQLITE_NOTADB);
 }
 
+// Whether the connection holds a journal or log open for schema. Between statements outside a
+// transaction only a connection in WAL mode does. Asked of SQLite, without a system call.
+bool holdsJournalOrLog(sqlite3 *handle, const QString &schema)
+{
+    sqlite3_file *journal = nullptr;
+    return sqlite3_file_control(handle, schema.toUtf8().constData(), SQLITE_FCNTL_JOURNAL_POINTER,
+                                &journal) == SQLITE_OK &&
+           journal && journal->pMethods;
+}
+
 } // namespace
 
-SqliteWatch::SqliteWatch(const QList<OpenSqliteFile> &files)
-    : m_files(files), m_logFiles(files.size())
+SqliteWatch::SqliteWatch(const QSqlDatabase &database, const QList<OpenSqliteFile> &files)
+    : m_connectionName(database.connectionName()), m_files(files), m_logs(files.size())
 {
     finished();
 }
 
-QString SqliteWatch::refusal(const QSqlDatabase &database)
+QString SqliteWatch::refusal(const QSqlDatabase &)
 {
     for (qsizetype index = 0; index < m_files.size() && m_stopped.isEmpty(); ++index) {
-        m_stopped = lostLogFileMessage(m_files.at(index).openPath, m_logFiles.at(index));
+        if (m_logs.at(index))
+            m_stopped = lostLogMessage(m_files.at(index).openPath, *m_logs.at(index));
         m_logLost = !m_stopped.isEmpty();
     }
     if (!m_stopped.isEmpty())
         return m_stopped;
-    return movedSqliteFileMessage(database, m_files);
+    return movedSqliteFileMessage(m_files);
 }
 
 QString SqliteWatch::failed(const QSqlError &error)
@@ -49,8 +60,12 @@ QString SqliteWatch::failed(const QSqlError &error)
 
 void SqliteWatch::finished()
 {
-    for (qsizetype index = 0; index < m_files.size(); ++index)
-        noteHeldLogFiles(m_files.at(index).openPath, m_logFiles[index]);
+    sqlite3 *handle = sqliteHandle(QSqlDatabase::database(m_connectionName, false));
+    for (qsizetype index = 0; index < m_files.size(); ++index) {
+        const OpenSqliteFile &file = m_files.at(index);
+        if (!m_logs.at(index) && handle && holdsJournalOrLog(handle, file.schema))
+            m_logs[index] = heldWriteAheadLog(file.openPath);
+    }
 }
 
 void SqliteWatch::closing(const QSqlDatabase &database)

@@ -8,18 +8,20 @@
 namespace KvorraLib {
 
 // Refuses a statement while a file has moved or its named path leads elsewhere, and every
-// statement once the log files of a file in WAL mode were deleted or replaced under the connection
-// or the engine has reported a file damaged.
+// statement once the log of a file in WAL mode was deleted or replaced under the connection or the
+// engine has reported a file damaged.
 //
-// The check before a statement looks at paths only (a few stat calls): it never opens, closes or
+// The check before a statement looks at paths only (a stat call per file, and one more per file
+// in WAL mode): it never opens, closes or
 // changes a database file, log or journal, since closing a descriptor of its own would drop the
 // locks SQLite holds on the file. Other programs' work (writes, checkpoints of every kind,
 // VACUUM, a changed file time) changes none of what it looks at. A backup copied over a file in
-// place keeps the file's name and identity and is not seen, unless its log files are removed.
+// place keeps the file's name and identity and is not seen, unless its log is removed.
 class SqliteWatch : public ConnectionWatch
 {
 public:
-    explicit SqliteWatch(const QList<OpenSqliteFile> &files);
+    // database is the connection the files are open on.
+    SqliteWatch(const QSqlDatabase &database, const QList<OpenSqliteFile> &files);
 
     QString refusal(const QSqlDatabase &database) override;
     QString failed(const QSqlError &error) override;
@@ -27,9 +29,11 @@ public:
     void closing(const QSqlDatabase &database) override;
 
 private:
+    QString m_connectionName;
     QList<OpenSqliteFile> m_files;
-    // The log files each file's connection holds, in the order of m_files.
-    QList<HeldLogFiles> m_logFiles;
+    // The log the connection holds for each file, in the order of m_files; nullopt until it holds
+    // one.
+    QList<std::optional<FileIdentity>> m_logs;
     // Why no statement goes to the database any more; empty while they may.
     QString m_stopped;
     // Whether a held log was seen deleted or replaced.
