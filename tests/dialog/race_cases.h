@@ -63,13 +63,8 @@ private slots:
         QTest::addColumn<int>("part");
         QTest::addColumn<int>("year");
         QTest::addColumn<QString>("change");
-        const QList<bool> journalModes =
-            m_backend == DialogBackend::Sqlite ? QList<bool>{false, true} : QList<bool>{false};
-        for (const bool wal : journalModes) {
-            const char *mode = wal ? "WAL, " : "";
-            const auto row = [&](const char *name) -> QTestData & {
-                return QTest::addRow("%s%s", mode, name) << wal;
-            };
+        for (const bool wal : journalModes()) {
+            const auto row = [wal](const char *name) -> QTestData & { return newRow(wal, name); };
             row("target deleted before the first update")
                 << "updatePayroll" << int(Part::Client) << 2026
                 << "DELETE FROM Payroll WHERE id = 200";
@@ -121,13 +116,8 @@ private slots:
         QTest::addColumn<int>("year");
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("failedStep");
-        const QList<bool> journalModes =
-            m_backend == DialogBackend::Sqlite ? QList<bool>{false, true} : QList<bool>{false};
-        for (const bool wal : journalModes) {
-            const char *mode = wal ? "WAL, " : "";
-            const auto row = [&](const char *name) -> QTestData & {
-                return QTest::addRow("%s%s", mode, name) << wal;
-            };
+        for (const bool wal : journalModes()) {
+            const auto row = [wal](const char *name) -> QTestData & { return newRow(wal, name); };
             row("uncommitted transaction referring to the source in the year")
                 << int(Part::Year) << 2026 << AddPayrollReferringTo150 << "begin";
             row("uncommitted change of the target setting")
@@ -165,6 +155,16 @@ private slots:
     }
 
 private:
+    // SQLite runs every case with a rollback journal and in WAL mode.
+    QList<bool> journalModes() const
+    {
+        return m_backend == DialogBackend::Sqlite ? QList<bool>{false, true} : QList<bool>{false};
+    }
+    static QTestData &newRow(bool wal, const char *name)
+    {
+        return QTest::addRow("%s%s", wal ? "WAL, " : "", name) << wal;
+    }
+
     void useWal()
     {
         for (const qint32 year : {2025, 2026})
