@@ -39,6 +39,9 @@ public:
     // login component qualifies it.
     virtual std::string clientTable(const std::string &table) const = 0;
     virtual std::string yearTable(const std::string &table) const = 0;
+    // The statement that begins a transaction holding the write locks, as the program's
+    // transfer begins one; "COMMIT" ends it on both engines.
+    virtual std::string beginStatement() const = 0;
 
     // Prepares the three lookups of a setting once; lookup() runs them for one id and reads
     // their values, as the dialog does for an id above 500.

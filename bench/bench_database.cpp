@@ -89,8 +89,8 @@ public:
         return elapsed;
     }
 
-    // The same three statements on the C API, on a fresh copy, after the same two lookups the
-    // program's session ran before its move.
+    // The same three statements on the C API in one transaction, on a fresh copy, after the
+    // same two lookups the program's session ran before its move.
     double baselineMove(const Bench::SettingCount &from, int to)
     {
         m_engine.makeCopy();
@@ -101,10 +101,12 @@ public:
         const std::string move = " SET GridColRef=" + std::to_string(to) +
                                  " WHERE GridColRef=" + std::to_string(from.id);
         const Bench::Stopwatch stopwatch;
+        m_engine.exec(m_engine.beginStatement());
         m_engine.exec("UPDATE " + m_engine.yearTable("TransPayroll") + move);
         m_engine.exec("UPDATE " + m_engine.yearTable("TransInvoice") + move);
         m_engine.exec("DELETE FROM " + m_engine.clientTable("Payroll") +
                       " WHERE ID = " + std::to_string(from.id));
+        m_engine.exec("COMMIT");
         const double elapsed = stopwatch.elapsedMilliseconds();
         m_engine.close();
         return elapsed;

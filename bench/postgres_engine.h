@@ -27,6 +27,7 @@ public:
     void exec(const std::string &statement) override;
     std::string clientTable(const std::string &table) const override;
     std::string yearTable(const std::string &table) const override;
+    std::string beginStatement() const override { return "BEGIN"; }
     void prepareLookups() override;
     void lookup(int id) override;
 

@@ -28,6 +28,7 @@ public:
     void exec(const std::string &statement) override;
     std::string clientTable(const std::string &table) const override { return "client." + table; }
     std::string yearTable(const std::string &table) const override { return "main." + table; }
+    std::string beginStatement() const override { return "BEGIN IMMEDIATE"; }
     void prepareLookups() override;
     void lookup(int id) override;
 

@@ -8,8 +8,7 @@
 #include "login.h"
 #include "message_boxes.h"
 #include "setting_description.h"
-#include "setting_references.h"
-#include "transfer_journal.h"
+#include "transfer_command.h"
 
 #include <QWidget>
 
@@ -75,31 +74,17 @@ private:
     void onGridToChanged(const QString &text);
     void LookupSetting(const QString &text, qint32 &id, QLabel *label, bool &valid,
                        std::optional<SettingDescription> &described);
-    std::optional<SettingDescription> DescribeSetting(qint32 id);
-    QString GetSql(QString strSql);
     KvorraLib::Database *CurrentDatabase() const;
 
     // Transfer
     void onTransferClicked();
     bool TransferIdsAccepted();
-    void RunTransfer();
-    bool MoveTransactions();
-    bool SettingsUnchanged();
-    std::optional<QString> SettingChange(qint32 id,
-                                         const std::optional<SettingDescription> &described,
-                                         const QString &side);
-    bool DeleteSourceSetting();
-    SettingReferences CountSourceReferences();
-    bool RunTransferStep(const QString &statement, const QString &doneLine,
-                         const QString &noRowText = QString());
-    std::optional<QString> ExecuteStatement(QString strSql);
-    void FailTransfer(const QString &failureText);
+    bool MoveConfirmed();
+    TransferRequest Request(bool move) const;
+    void ShowResult(const TransferResult &result);
+    void FailTransfer(const QString &boxText, const QStringList &lines);
     void AppendStatus(const QString &line);
-    // Transfer journal
     QString JournalFile() const;
-    bool StartJournal();
-    void JournalStatement(const QString &statement, const std::optional<QString> &failure);
-    void EndJournal();
 
     MessageBoxes::Answer Ask(const QString &text, const QString &title, MessageBoxes::Icon icon,
                              MessageBoxes::Buttons buttons,
@@ -132,6 +117,4 @@ private:
     std::optional<SettingDescription> m_toDescription;
     bool m_connected = false;
     QString m_journalFolder;
-    // The running transfer's journal, from its checks to its end.
-    std::optional<TransferJournal> m_journal;
 };

@@ -1,6 +1,6 @@
 // F1: the user guide, installed with the program.
-#include "build_info.h"
 #include "frm_transfer.h"
+#include "user_guide_path.h"
 
 #include "sub_mini.h"
 
@@ -10,6 +10,6 @@
 void frmTransfer::ShowUserGuide()
 {
     const QString guide = QDir(QCoreApplication::applicationDirPath())
-                              .absoluteFilePath(QLatin1StringView(BuildInfo::userGuide));
+                              .absoluteFilePath(QLatin1StringView(UserGuide::relativePath));
     Sub_mini::ShowHelpDocument(QDir::cleanPath(guide));
 }

@@ -7,6 +7,14 @@
 
 namespace KvorraLib {
 
+// Another year held against change while a transaction of the login runs; let go when destroyed,
+// after the transaction has ended.
+class HeldYear
+{
+public:
+    virtual ~HeldYear() = default;
+};
+
 class OtherYears
 {
 public:
@@ -15,6 +23,12 @@ public:
     virtual bool list(const QSqlDatabase &login, QList<qint32> &years, QString &error) const = 0;
     virtual std::unique_ptr<Connection> open(const QSqlDatabase &login, qint32 year,
                                              QString &error) const = 0;
+    // Holds year's tables against change inside the transaction open on login; nullptr with a
+    // message for the user in error, and lockedOut set when another program held a lock past the
+    // wait.
+    virtual std::unique_ptr<HeldYear> hold(const QSqlDatabase &login, qint32 year,
+                                           const QStringList &yearTables, QString &error,
+                                           bool &lockedOut) const = 0;
 };
 
 } // namespace KvorraLib

@@ -38,6 +38,28 @@ QString PostgresDialect::lockTimeoutStatement(int seconds) const
     return QStringLiteral("SET lock_timeout = '%1s'").arg(seconds);
 }
 
+QString PostgresDialect::beginStatement() const
+{
+    return QStringLiteral("BEGIN");
+}
+
+QString PostgresDialect::commitStatement() const
+{
+    return QStringLiteral("COMMIT");
+}
+
+QString PostgresDialect::rollbackStatement() const
+{
+    return QStringLiteral("ROLLBACK");
+}
+
+QStringList PostgresDialect::lockStatements(const TransactionLocks &locks) const
+{
+    return buildLockStatements(
+        locks, QStringLiteral("SELECT id FROM t..Payroll WHERE id IN (%1) FOR UPDATE"),
+        QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE"));
+}
+
 QString PostgresDialect::quoted(const QString &name)
 {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';

@@ -72,6 +72,7 @@ std::unique_ptr<Connection> ServerBackend::open(const LoginRequest &request, QSt
         return nullptr;
     connection->setOtherYears(
         std::make_unique<ServerOtherYears>(m_dialect, request.clientNumber, request.year));
+    connection->setTransactionDialect(m_dialect);
     connection->setLocation(
         {m_driverName, QStringLiteral("%1 (%2)").arg(address(), names.join(QStringLiteral(", ")))});
     return connection;

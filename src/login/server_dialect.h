@@ -5,6 +5,7 @@
 
 #include "login.h"
 #include "login_storage.h"
+#include "transaction_dialect.h"
 
 namespace KvorraLib {
 
@@ -13,7 +14,8 @@ class KvorraSettings;
 // What stands for the year in a name template.
 inline const QString yearPlaceholder = QStringLiteral("{year}");
 
-class ServerDialect
+// A server dialect runs a transaction's statements too (TransactionDialect).
+class ServerDialect : public TransactionDialect
 {
 public:
     virtual ~ServerDialect() = default;
@@ -40,6 +42,12 @@ public:
     // The year whose database of the client is called name, compared as SQL Server compares
     // names, without regard to case; 0 when name is no year database of the client.
     qint32 yearOfName(qint32 clientNumber, const QString &name) const;
+
+protected:
+    // The statements that lock: for each of rowLock's and tableLock's "%1", the payroll ids
+    // separated by commas, then each year table by its "ty.." name.
+    static QStringList buildLockStatements(const TransactionLocks &locks, const QString &rowLock,
+                                           const QString &tableLock);
 };
 
 // One database on a PostgreSQL server: the client's settings in schema "client_<client>", the
@@ -54,6 +62,15 @@ public:
     QString lockTimeoutStatement(int seconds) const override;
     QString yearNameTemplate(qint32 clientNumber) const override;
     QString namesLikeQuery() const override;
+    // "BEGIN"; the payroll rows "SELECT ... FOR UPDATE", which keeps them from being changed or
+    // deleted; the year tables "LOCK TABLE ... IN SHARE ROW EXCLUSIVE MODE", which conflicts with
+    // the lock every INSERT, UPDATE and DELETE takes, so it waits for a transaction that still
+    // holds uncommitted changes and keeps out new ones, while readers go on. It conflicts with
+    // itself: two transfers on the same client take turns.
+    QString beginStatement() const override;
+    QString commitStatement() const override;
+    QString rollbackStatement() const override;
+    QStringList lockStatements(const TransactionLocks &locks) const override;
 
     // name as a PostgreSQL quoted identifier.
     static QString quoted(const QString &name);
@@ -79,6 +96,15 @@ public:
     QString lockTimeoutStatement(int seconds) const override;
     QString yearNameTemplate(qint32 clientNumber) const override;
     QString namesLikeQuery() const override;
+    // "BEGIN TRANSACTION"; the payroll rows WITH (UPDLOCK, HOLDLOCK, ROWLOCK), kept from change
+    // and deletion until the end; the year tables WITH (TABLOCKX, HOLDLOCK), an exclusive table
+    // lock (a table-level update lock is taken as exclusive anyway), which waits for open
+    // writers and keeps out every other reader and writer until the end. The rollback runs only
+    // while a transaction is open: a deadlock victim's has already been rolled back.
+    QString beginStatement() const override;
+    QString commitStatement() const override;
+    QString rollbackStatement() const override;
+    QStringList lockStatements(const TransactionLocks &locks) const override;
 
 private:
     SqlServerDialect(const QString &clientPattern, const QString &yearPattern)

@@ -56,4 +56,20 @@ std::unique_ptr<Connection> ServerOtherYears::open(const QSqlDatabase &login, qi
                                          m_dialect->prefixes(m_clientNumber, year));
 }
 
+std::unique_ptr<HeldYear> ServerOtherYears::hold(const QSqlDatabase &login, qint32 year,
+                                                 const QStringList &yearTables, QString &error,
+                                                 bool &lockedOut) const
+{
+    SqlDatabase database(login.connectionName(), m_dialect->prefixes(m_clientNumber, year));
+    const QStringList statements = m_dialect->lockStatements({{}, yearTables});
+    for (const QString &statement : statements) {
+        if (!database.executeOwn(statement)) {
+            error = database.m_error();
+            lockedOut = database.lockedOut();
+            return nullptr;
+        }
+    }
+    return std::make_unique<HeldYear>();
+}
+
 } // namespace KvorraLib

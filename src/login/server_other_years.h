@@ -21,6 +21,11 @@ public:
     bool list(const QSqlDatabase &login, QList<qint32> &years, QString &error) const override;
     std::unique_ptr<Connection> open(const QSqlDatabase &login, qint32 year,
                                      QString &error) const override;
+    // Runs the dialect's table locks with the year's prefixes in the login's session, inside its
+    // open transaction, which lets them go when it ends.
+    std::unique_ptr<HeldYear> hold(const QSqlDatabase &login, qint32 year,
+                                   const QStringList &yearTables, QString &error,
+                                   bool &lockedOut) const override;
 
 private:
     std::shared_ptr<const ServerDialect> m_dialect;

@@ -1,5 +1,7 @@
 #include "sql_connection.h"
 
+#include "sql_transaction.h"
+
 #include <atomic>
 
 namespace KvorraLib {
@@ -64,6 +66,18 @@ std::unique_ptr<Connection> SqlConnection::openOtherYear(qint32 year, QString &e
     if (!m_otherYears)
         return Connection::openOtherYear(year, error);
     return m_otherYears->open(database(), year, error);
+}
+
+void SqlConnection::setTransactionDialect(std::shared_ptr<const TransactionDialect> dialect)
+{
+    m_transactionDialect = std::move(dialect);
+}
+
+std::unique_ptr<Transaction> SqlConnection::transaction()
+{
+    if (!m_transactionDialect)
+        return Connection::transaction();
+    return std::make_unique<SqlTransaction>(*this, *m_transactionDialect, m_otherYears.get());
 }
 
 } // namespace KvorraLib

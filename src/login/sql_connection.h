@@ -4,6 +4,7 @@
 #include "login.h"
 #include "other_years.h"
 #include "sql_database.h"
+#include "transaction_dialect.h"
 
 #include <QSqlDatabase>
 
@@ -33,12 +34,18 @@ public:
     void setOtherYears(std::unique_ptr<OtherYears> otherYears);
     bool otherYears(QList<qint32> &years, QString &error) override;
     std::unique_ptr<Connection> openOtherYear(qint32 year, QString &error) override;
+    // How the connection runs transactions; without it, it runs none.
+    void setTransactionDialect(std::shared_ptr<const TransactionDialect> dialect);
+    std::unique_ptr<Transaction> transaction() override;
+    // The database object, for the component's own statements.
+    SqlDatabase &sqlDatabase() { return *m_database; }
 
 private:
     QString m_connectionName;
     std::unique_ptr<ConnectionWatch> m_watch;
     std::unique_ptr<SqlDatabase> m_database;
     std::unique_ptr<OtherYears> m_otherYears;
+    std::shared_ptr<const TransactionDialect> m_transactionDialect;
     ConnectionLocation m_location;
 };
 

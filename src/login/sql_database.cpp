@@ -1,5 +1,7 @@
 #include "sql_database.h"
 
+#include "lock_wait.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -65,10 +67,28 @@ bool SqlDatabase::execute(QString &strSql)
     return ran;
 }
 
+bool SqlDatabase::executeOwn(const QString &strSql)
+{
+    m_rowsChanged = -1;
+    if (!ready())
+        return false;
+    QSqlQuery query(connection());
+    const bool ran = run(query, strSql);
+    query.finish();
+    finish();
+    return ran;
+}
+
 bool SqlDatabase::start(const QString &strSql)
 {
     emit statementReceived(strSql);
+    return ready();
+}
+
+bool SqlDatabase::ready()
+{
     m_lastError.clear();
+    m_lockedOut = false;
     // A server that dropped the session leaves the connection closed, and a query on a closed
     // connection fails without any message of its own.
     const QSqlDatabase database = connection();
@@ -93,6 +113,7 @@ bool SqlDatabase::run(QSqlQuery &query, const QString &strSql)
 void SqlDatabase::fail(const QSqlError &error)
 {
     m_lastError = m_watch ? m_watch->failed(error) : engineMessage(error);
+    m_lockedOut = isLockWait(error, connection().driverName());
 }
 
 void SqlDatabase::finish()

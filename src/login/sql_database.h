@@ -48,11 +48,18 @@ public:
     bool execute(QString &strSql) override;
     QString m_error() const override { return m_lastError; }
     qint64 rowsChanged() const override { return m_rowsChanged; }
+    bool lockedOut() const override { return m_lockedOut; }
+
+    // Runs a statement of the component's own, such as a transaction's: watched and rewritten
+    // like every other, but not announced, since no caller wrote it.
+    bool executeOwn(const QString &strSql);
 
 private:
-    // Announces strSql and clears the last failure; false with a message when the connection is
-    // closed or the watch refuses.
+    // Announces strSql, then ready().
     bool start(const QString &strSql);
+    // Clears the last failure; false with a message when the connection is closed or the watch
+    // refuses.
+    bool ready();
     // Rewrites and runs strSql on query; false with the failure kept.
     bool run(QSqlQuery &query, const QString &strSql);
     // Keeps the message for a failed statement.
@@ -72,6 +79,7 @@ private:
     ConnectionWatch *m_watch = nullptr;
     QString m_lastError;
     qint64 m_rowsChanged = -1;
+    bool m_lockedOut = false;
     bool m_keepsLookups = false;
     QCache<QString, QSqlQuery> m_lookups;
 };

@@ -5,6 +5,7 @@
 #include "sql_connection.h"
 #include "sqlite_handle.h"
 #include "sqlite_other_years.h"
+#include "sqlite_transaction_dialect.h"
 #include "sqlite_watch.h"
 #include "used_tables.h"
 
@@ -30,18 +31,25 @@ QString existingFileUri(const QString &filePath, SqliteBackend::Access access)
                                                       : QStringLiteral("?mode=rw"));
 }
 
-bool openYearAttachingClient(QSqlDatabase database, const QString &yearFile,
-                             const QString &clientFile, SqliteBackend::Access access,
-                             QString &error)
+bool openFile(QSqlDatabase database, const QString &file, SqliteBackend::Access access,
+              QString &error)
 {
     recordSqliteOpens();
     // The busy timeout lets a login wait out another program's short write instead of failing.
     database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    database.setDatabaseName(existingFileUri(yearFile, access));
-    if (!database.open()) {
-        error = database.lastError().text();
+    database.setDatabaseName(existingFileUri(file, access));
+    if (database.open())
+        return true;
+    error = database.lastError().text();
+    return false;
+}
+
+bool openYearAttachingClient(QSqlDatabase database, const QString &yearFile,
+                             const QString &clientFile, SqliteBackend::Access access,
+                             QString &error)
+{
+    if (!openFile(database, yearFile, access, error))
         return false;
-    }
     // Every later check of the files calls the program's SQLite on this handle.
     if (!sqliteHandle(database)) {
         error = QStringLiteral("Databasedriveren QSQLITE bruker et annet SQLite-bibliotek enn "
@@ -117,7 +125,26 @@ std::unique_ptr<SqlConnection> SqliteBackend::openFiles(const QString &dataFolde
     if (!files)
         return nullptr;
     connection->setWatch(std::make_unique<SqliteWatch>(connection->database(), *files));
+    connection->setTransactionDialect(std::make_shared<SqliteTransactionDialect>());
     connection->setLocation({driverName, QDir::toNativeSeparators(dataFolder)});
+    return connection;
+}
+
+std::unique_ptr<SqlConnection> SqliteBackend::openYearFileAlone(const QString &dataFolder,
+                                                                qint32 clientNumber, qint32 year,
+                                                                QString &error)
+{
+    const QString yearFile = QDir(dataFolder).filePath(sqliteYearFileName(clientNumber, year));
+    auto connection = std::make_unique<SqlConnection>(
+        driverName, PrefixReplacements{QString(), QStringLiteral("main.")});
+    QString openError;
+    if (!openFile(connection->database(), yearFile, Access::ReadWrite, openError)) {
+        error = QStringLiteral("Kan ikke åpne databasen for klient %1, år %2: %3")
+                    .arg(clientNumber)
+                    .arg(year)
+                    .arg(openError);
+        return nullptr;
+    }
     return connection;
 }
 

@@ -31,6 +31,11 @@ public:
                                                     const LoginRequest &request, Access access,
                                                     QString &error);
 
+    // The year file alone, for writing, without the client file; nullptr with a message for the
+    // user in error.
+    static std::unique_ptr<SqlConnection>
+    openYearFileAlone(const QString &dataFolder, qint32 clientNumber, qint32 year, QString &error);
+
 private:
     explicit SqliteBackend(const QString &dataFolder) : m_dataFolder(dataFolder) {}
 

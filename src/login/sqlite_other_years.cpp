@@ -2,6 +2,7 @@
 
 #include "sql_connection.h"
 #include "sqlite_backend.h"
+#include "sqlite_transaction_dialect.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -9,6 +10,27 @@
 #include <algorithm>
 
 namespace KvorraLib {
+
+namespace {
+
+// A write transaction on one year file, rolled back (nothing was written) when let go.
+class SqliteHeldYear : public HeldYear
+{
+public:
+    explicit SqliteHeldYear(std::unique_ptr<SqlConnection> connection)
+        : m_connection(std::move(connection))
+    {
+    }
+    ~SqliteHeldYear() override
+    {
+        m_connection->sqlDatabase().executeOwn(SqliteTransactionDialect().rollbackStatement());
+    }
+
+private:
+    std::unique_ptr<SqlConnection> m_connection;
+};
+
+} // namespace
 
 bool SqliteOtherYears::list(const QSqlDatabase &, QList<qint32> &years, QString &error) const
 {
@@ -37,6 +59,23 @@ std::unique_ptr<Connection> SqliteOtherYears::open(const QSqlDatabase &, qint32 
 {
     return SqliteBackend::openFiles(m_dataFolder, {m_clientNumber, year, {}, {}},
                                     SqliteBackend::Access::ReadOnly, error);
+}
+
+std::unique_ptr<HeldYear> SqliteOtherYears::hold(const QSqlDatabase &, qint32 year,
+                                                 const QStringList &, QString &error,
+                                                 bool &lockedOut) const
+{
+    std::unique_ptr<SqlConnection> connection =
+        SqliteBackend::openYearFileAlone(m_dataFolder, m_clientNumber, year, error);
+    if (!connection)
+        return nullptr;
+    SqlDatabase &database = connection->sqlDatabase();
+    if (!database.executeOwn(SqliteTransactionDialect().beginStatement())) {
+        error = database.m_error();
+        lockedOut = database.lockedOut();
+        return nullptr;
+    }
+    return std::make_unique<SqliteHeldYear>(std::move(connection));
 }
 
 } // namespace KvorraLib

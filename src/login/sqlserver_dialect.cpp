@@ -99,6 +99,30 @@ QString SqlServerDialect::namesLikeQuery() const
     return QStringLiteral("SELECT name FROM sys.databases WHERE name LIKE ? ESCAPE '\\'");
 }
 
+QString SqlServerDialect::beginStatement() const
+{
+    return QStringLiteral("BEGIN TRANSACTION");
+}
+
+QString SqlServerDialect::commitStatement() const
+{
+    return QStringLiteral("COMMIT TRANSACTION");
+}
+
+QString SqlServerDialect::rollbackStatement() const
+{
+    return QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION");
+}
+
+QStringList SqlServerDialect::lockStatements(const TransactionLocks &locks) const
+{
+    return buildLockStatements(
+        locks,
+        QStringLiteral(
+            "SELECT id FROM t..Payroll WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE id IN (%1)"),
+        QStringLiteral("SELECT COUNT(*) FROM %1 WITH (TABLOCKX, HOLDLOCK)"));
+}
+
 QString SqlServerDialect::lockTimeoutStatement(int seconds) const
 {
     return QStringLiteral("SET LOCK_TIMEOUT %1").arg(qint64(seconds) * 1000);

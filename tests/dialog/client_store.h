@@ -57,6 +57,46 @@ private:
     QString m_name;
 };
 
+// Another program's connection to one part of a client's databases, beside the dialog's own:
+// each statement waits for a lock a moment only, and a transaction it begins stays open until it
+// ends it or the connection goes.
+class SecondConnection
+{
+public:
+    // database is configured but not yet open; setup runs once it is.
+    SecondConnection(QSqlDatabase database, const QStringList &setup)
+        : m_name(database.connectionName())
+    {
+        if (!database.open())
+            QTest::qFail(qPrintable(database.lastError().text()), __FILE__, __LINE__);
+        for (const QString &statement : setup)
+            QVERIFY2(tryRun(statement), qPrintable(statement));
+    }
+    ~SecondConnection()
+    {
+        QSqlDatabase::database(m_name).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    SecondConnection(const SecondConnection &) = delete;
+    SecondConnection &operator=(const SecondConnection &) = delete;
+
+    // Whether statement ran; false when it failed, e.g. on a lock held by the dialog.
+    bool tryRun(const QString &statement) const
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name));
+        return query.exec(statement);
+    }
+
+    static QString uniqueName()
+    {
+        static int counter = 0;
+        return QStringLiteral("second-connection-%1").arg(++counter);
+    }
+
+private:
+    QString m_name;
+};
+
 class ClientStore
 {
 public:
@@ -92,6 +132,10 @@ public:
     // program's write, or the schema closed to the user.
     virtual void whileYearUnreadable(qint32 clientNumber, qint32 year,
                                      const std::function<void()> &work) const = 0;
+    // A second program's connection to one part of a client's databases; unqualified names find
+    // their tables there.
+    virtual std::unique_ptr<SecondConnection> connect(Part part, qint32 clientNumber,
+                                                      qint32 year) const = 0;
 };
 
 class SqliteClientStore : public ClientStore
@@ -146,6 +190,15 @@ public:
         holder.run(QStringLiteral("BEGIN EXCLUSIVE"));
         work();
         holder.run(QStringLiteral("ROLLBACK"));
+    }
+    std::unique_ptr<SecondConnection> connect(Part part, qint32 clientNumber,
+                                              qint32 year) const override
+    {
+        QSqlDatabase database =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), SecondConnection::uniqueName());
+        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+        database.setDatabaseName(file(part, clientNumber, year));
+        return std::make_unique<SecondConnection>(database, QStringList());
     }
 
     QString file(Part part, qint32 clientNumber, qint32 year) const
@@ -231,6 +284,22 @@ public:
             {QStringLiteral("REVOKE USAGE ON SCHEMA %1 FROM CURRENT_USER").arg(yearSchema)});
         work();
         m_server.run({QStringLiteral("GRANT USAGE ON SCHEMA %1 TO CURRENT_USER").arg(yearSchema)});
+    }
+    std::unique_ptr<SecondConnection> connect(Part part, qint32 clientNumber,
+                                              qint32 year) const override
+    {
+        QSqlDatabase database =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), SecondConnection::uniqueName());
+        database.setHostName(m_server.host());
+        database.setPort(m_server.port());
+        database.setDatabaseName(m_server.database());
+        database.setUserName(m_server.clerk());
+        database.setPassword(PgServerFixture::clerkPassword);
+        return std::make_unique<SecondConnection>(
+            database,
+            QStringList{QStringLiteral("SET lock_timeout = '300ms'"),
+                        QStringLiteral("SET search_path TO %1")
+                            .arg(PgServerFixture::quoted(schema(part, clientNumber, year)))});
     }
 
 private:

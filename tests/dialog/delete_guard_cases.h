@@ -55,6 +55,7 @@ public:
     {
     }
     KvorraLib::Database *db() override { return m_real->db(); }
+    std::unique_ptr<KvorraLib::Transaction> transaction() override { return m_real->transaction(); }
 
 private:
     std::unique_ptr<KvorraLib::Connection> m_real;
@@ -161,11 +162,13 @@ private slots:
         verifyRefused(InUseText(150, "År 2025: 1 lønnstransaksjon og 1 fakturatransaksjon."),
                       moves + CountReferences(150),
                       MovedLog150To200 + "\r\n" + DeleteStart + "150");
-        verifyBothYears(PayrollRowsMoved, InvoiceRowsMoved, SettingsBefore);
+        verifyBothYears(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
 
     // A year that cannot be read may refer to the setting: the delete is refused, and sent once
-    // the year can be read again.
+    // the year can be read again. SQLite's year file is locked by another program past the busy
+    // wait (the busy text); the server's year schema is closed to the login (its own message,
+    // the connected year's already when the transaction takes its locks).
     void yearUnreadable_data()
     {
         QTest::addColumn<qint32>("year");
@@ -181,12 +184,17 @@ private slots:
                                                [this] { m_fixture->click("cmdTransfer"); });
 
         QCOMPARE(m_fixture->boxes.asked.size(), 1);
-        const QString shown = m_fixture->boxes.asked.first().text;
-        const QString expectedStart = UncheckedText(101, QString::number(year));
+        const QString shown =
+            m_fixture->boxes.asked.first().text.section(QStringLiteral("\n\n"), 0, 0);
+        const bool otherYear = year == 2025;
+        const QString expectedStart = m_backend == DialogBackend::Sqlite
+                                          ? BusyStart
+                                          : (otherYear ? UncheckedText(101, "2025") : QString());
         QVERIFY2(shown.startsWith(expectedStart) && shown.size() > expectedStart.size(),
                  qPrintable(shown));
-        const QStringList reads = CountReferences(101);
-        verifyRefused(shown, year == 2025 ? reads : reads.mid(0, 1), "\r\n" + DeleteStart + "101");
+        // The connected year's lock is taken before its count.
+        verifyRefused(shown, otherYear ? CountReferences(101) : QStringList(),
+                      "\r\n" + DeleteStart + "101");
         verifyBothYears(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
 
         prepare("101", "777");
@@ -212,8 +220,8 @@ private slots:
             UncheckedText(101, "klientens andre år") +
             "Denne forbindelsen når ikke klientens andre år, så de kan ikke leses.";
         QCOMPARE(m_fixture->boxes.asked.size(), 1);
-        QCOMPARE(m_fixture->boxes.asked.first().text, refusal);
-        QCOMPARE(transferLog(), "\r\n" + DeleteStart + "101\r\nFEIL - " + refusal);
+        QCOMPARE(m_fixture->boxes.asked.first().text, RolledBackBox(refusal));
+        QCOMPARE(transferLog(), "\r\n" + DeleteStart + "101" + RolledBackLog(refusal));
         verifyBothYears(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
 
@@ -234,11 +242,12 @@ private:
     void verifyRefused(const QString &refusal, const QStringList &statements,
                        const QString &logBeforeFailure)
     {
-        QCOMPARE(m_fixture->boxes.asked,
-                 (QList<MessageBoxes::Request>{{refusal, ApplicationTitle, MessageBoxes::Icon::None,
-                                                MessageBoxes::Buttons::Ok}}));
+        QCOMPARE(
+            m_fixture->boxes.asked,
+            (QList<MessageBoxes::Request>{{RolledBackBox(refusal), ApplicationTitle,
+                                           MessageBoxes::Icon::None, MessageBoxes::Buttons::Ok}}));
         QCOMPARE(m_fixture->trace.statements, statements);
-        QCOMPARE(transferLog(), logBeforeFailure + "\r\nFEIL - " + refusal);
+        QCOMPARE(transferLog(), logBeforeFailure + RolledBackLog(refusal));
     }
 
     // The rows of client 1001 in both years and its settings; year 2025 never changes.

@@ -136,7 +136,9 @@ private slots:
         const QJsonObject ended = entries.at(1);
         QCOMPARE(ended[u"entry"].toString(), QStringLiteral("ended"));
         QCOMPARE(ended[u"transfer"], started[u"transfer"]);
-        QCOMPARE(ended[u"outcome"].toString(), QStringLiteral("done"));
+        QCOMPARE(ended[u"outcome"].toString(), QStringLiteral("committed"));
+        QVERIFY(ended[u"failedStep"].isNull());
+        QVERIFY(ended[u"failure"].isNull());
         if (deleteSource)
             QCOMPARE(ended[u"deleteGuard"].toObject(), GuardRecord(0, 0));
         else
@@ -176,13 +178,18 @@ private slots:
         const QJsonObject ended = entries.at(1);
         QCOMPARE(ended[u"statements"].toArray(), QJsonArray());
         QCOMPARE(ended[u"deleteGuard"].toObject(), GuardRecord(before.payroll, before.invoice));
-        QCOMPARE(ended[u"outcome"].toString(),
-                 QStringLiteral("FEIL - ") + m_fixture->boxes.asked.last().text);
-        QVERIFY(transferLog().endsWith(ended[u"outcome"].toString()));
+        QCOMPARE(ended[u"outcome"].toString(), QStringLiteral("rolled back"));
+        QCOMPARE(ended[u"failedStep"].toString(), QStringLiteral("deleteGuard"));
+        const QString failureLine =
+            QStringLiteral("FEIL - ") +
+            m_fixture->boxes.asked.last().text.section(QStringLiteral("\n\n"), 0, 0);
+        QCOMPARE(ended[u"failure"].toString(), failureLine);
+        QVERIFY(transferLog().endsWith(failureLine + QStringLiteral("\r\n") + RolledBackLine));
     }
 
-    // The second update fails: the ended entry holds the first update's rows, the failure text
-    // of the second and the "FEIL - " line as the outcome.
+    // The second update fails: the ended entry holds the first update's rows as the engine
+    // reported them, the failure text of the second, the step and the "FEIL - " line, and the
+    // rollback as the outcome; the first update's rows are back.
     void secondStatementFails()
     {
         m_fixture->store().refuse(ClientStore::Part::Year, 1001, 2026, "TransInvoice", "UPDATE",
@@ -194,20 +201,23 @@ private slots:
         m_fixture->click("cmdTransfer");
 
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
-        const QString message = m_fixture->boxes.asked.at(1).text;
+        const QString message =
+            m_fixture->boxes.asked.at(1).text.section(QStringLiteral("\n\n"), 0, 0);
         QVERIFY2(message.contains(QStringLiteral("Fakturatranser er låst")), qPrintable(message));
         const Counts after = counts();
+        QCOMPARE(after.payroll, before.payroll);
         QCOMPARE(after.invoice, before.invoice);
         QCOMPARE(after.setting, before.setting);
         const QList<QJsonObject> entries = journal();
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries.at(0)[u"entry"].toString(), QStringLiteral("started"));
         const QJsonObject ended = entries.at(1);
-        QCOMPARE(ended[u"outcome"].toString(), QStringLiteral("FEIL - ") + message);
+        QCOMPARE(ended[u"outcome"].toString(), QStringLiteral("rolled back"));
+        QCOMPARE(ended[u"failedStep"].toString(), QStringLiteral("updateInvoice"));
+        QCOMPARE(ended[u"failure"].toString(), QStringLiteral("FEIL - ") + message);
         const QJsonArray sent = ended[u"statements"].toArray();
         QCOMPARE(sent.size(), 2);
-        QCOMPARE(sent.at(0)[u"rowsChanged"].toInteger(-1), before.payroll - after.payroll);
-        QVERIFY(before.payroll - after.payroll > 0);
+        QVERIFY(sent.at(0)[u"rowsChanged"].toInteger(-1) > 0);
         QCOMPARE(sent.at(1)[u"sql"].toString(), Sent::MoveInvoice(150, 200));
         QCOMPARE(sent.at(1)[u"failure"].toString(), message);
         QVERIFY(!sent.at(1).toObject().contains(u"rowsChanged"));

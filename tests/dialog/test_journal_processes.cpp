@@ -1,6 +1,7 @@
-// The transfer journal across processes: a program killed between the two updates leaves its
-// "started" entry without an "ended" one, and two programs appending to one journal at once
-// leave only whole lines of JSON.
+// The transfer journal across processes: a program killed between the two updates leaves the
+// database as it was (SQLite rolls the unfinished transaction back when the files are next
+// opened) and its "started" entry without an "ended" one, and two programs appending to one journal
+// at once leave only whole lines of JSON.
 #include "child_process.h"
 #include "dialog_fixture.h"
 #include "journal_folder.h"
@@ -73,7 +74,7 @@ private slots:
         const QString invoice =
             QStringLiteral("SELECT id, GridColRef FROM TransInvoice ORDER BY id");
         QCOMPARE(fixture.store().pairs(year, 1001, 2026, payroll),
-                 (QStringList{"1:200", "2:200", "3:200", "4:600", "5:200", "6:50"}));
+                 (QStringList{"1:150", "2:150", "3:200", "4:600", "5:150", "6:50"}));
         QCOMPARE(fixture.store().pairs(year, 1001, 2026, invoice),
                  (QStringList{"1:150", "2:600", "3:150", "4:200"}));
         const QList<QJsonObject> entries =

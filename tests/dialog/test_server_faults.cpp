@@ -115,20 +115,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("statements");
         QTest::addColumn<QString>("logBeforeFailure");
-        QTest::addColumn<QStringList>("payrollRows");
-        QTest::addColumn<QStringList>("invoiceRows");
+        QTest::addColumn<bool>("busy");
         QTest::newRow("lock timeout, payroll rows held")
             << int(Timeout::LockSetting) << "TransPayroll"
-            << "lock timeout" << Recheck + QStringList{MovePayroll} << StartLine
-            << PayrollRowsBefore << InvoiceRowsBefore;
+            << "lock timeout" << Recheck + QStringList{MovePayroll} << StartLine << true;
         QTest::newRow("lock timeout, invoice rows held")
             << int(Timeout::LockSetting) << "TransInvoice"
             << "lock timeout" << Recheck + QStringList{MovePayroll, MoveInvoice}
-            << StartLine + PayrollMovedLine << PayrollRowsMoved << InvoiceRowsBefore;
+            << StartLine + PayrollMovedLine << true;
         QTest::newRow("statement timeout of the role")
             << int(Timeout::RoleStatementTimeout) << "TransPayroll"
-            << "statement timeout" << Recheck + QStringList{MovePayroll} << StartLine
-            << PayrollRowsBefore << InvoiceRowsBefore;
+            << "statement timeout" << Recheck + QStringList{MovePayroll} << StartLine << false;
     }
     void timeoutDuringTheTransfer()
     {
@@ -137,8 +134,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, statements);
         QFETCH(QString, logBeforeFailure);
-        QFETCH(QStringList, payrollRows);
-        QFETCH(QStringList, invoiceRows);
+        QFETCH(bool, busy);
         if (Timeout(timeout) == Timeout::LockSetting)
             PgServerFixture::componentSettings().setValue("lockTimeout", 1);
         else
@@ -157,13 +153,17 @@ private slots:
 
         QCOMPARE(m_fixture->trace.statements, statements);
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
-        const QString shown = m_fixture->boxes.asked.at(1).text;
+        const QString shown =
+            m_fixture->boxes.asked.at(1).text.section(QStringLiteral("\n\n"), 0, 0);
         QVERIFY2(shown.contains(message), qPrintable(shown));
-        QCOMPARE(transferLog(), logBeforeFailure + "\r\nFEIL - " + shown);
-        verifyRows(m_fixture->store(), payrollRows, invoiceRows, SettingsBefore);
+        QCOMPARE(shown.startsWith(BusyStart), busy);
+        QCOMPARE(m_fixture->boxes.asked.at(1).text, RolledBackBox(shown));
+        QCOMPARE(transferLog(), logBeforeFailure + RolledBackLog(shown));
+        // Rolled back: the payroll rows moved before the invoice update waited are back too.
+        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
 
-    // The server goes down after the lookups: checking the settings again fails on the "FEIL - "
+    // The server goes down after the lookups: beginning the transaction fails on the "FEIL - "
     // path before any change is sent, a new login is refused while it is down, and once it is
     // back the dialog connects and finishes.
     void serverStoppedBetweenLookupAndTransfer()
@@ -177,11 +177,10 @@ private slots:
         for (const QString &statement : std::as_const(m_fixture->trace.statements))
             QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
-        const QString shown = m_fixture->boxes.asked.at(1).text;
-        QVERIFY2(shown.startsWith("Ingenting er overført: lønnsinnstilling 150 (FRA gridcol) kunne"
-                                  " ikke kontrolleres på nytt ("),
-                 qPrintable(shown));
-        QCOMPARE(transferLog(), StartLine + "\r\nFEIL - " + shown);
+        const QString shown =
+            m_fixture->boxes.asked.at(1).text.section(QStringLiteral("\n\n"), 0, 0);
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(transferLog(), StartLine + RolledBackLog(shown));
         QVERIFY(resumed);
         verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
 

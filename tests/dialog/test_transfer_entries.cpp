@@ -26,7 +26,9 @@ private slots:
         references.failure = QStringLiteral("låst");
         references.failedYear = 2024;
         end.deleteGuard = references;
-        end.outcome = QStringLiteral("FEIL - låst\nlinje");
+        end.outcome = QStringLiteral("rolled back");
+        end.failedStep = QStringLiteral("delete");
+        end.failure = QStringLiteral("FEIL - låst\nlinje");
         const QByteArray line = EntryLine(EndedEntry(end));
 
         QVERIFY(line.endsWith('\n'));
@@ -44,6 +46,8 @@ private slots:
                                          {QStringLiteral("invoice"), 3}}}));
         QCOMPARE(guard[u"failure"].toString(), QStringLiteral("låst"));
         QCOMPARE(entry[u"outcome"].toString(), end.outcome);
+        QCOMPARE(entry[u"failedStep"].toString(), end.failedStep);
+        QCOMPARE(entry[u"failure"].toString(), end.failure);
         const QJsonArray statements = entry[u"statements"].toArray();
         QCOMPARE(statements.size(), 3);
         QCOMPARE(statements[0].toObject(), (QJsonObject{{QStringLiteral("sql"), "UPDATE a"},

@@ -70,11 +70,26 @@ private:
     Failure m_failure;
 };
 
+// A transaction that takes no lock and keeps nothing: the broken calls are the statements'.
+class NothingHeldTransaction : public KvorraLib::Transaction
+{
+public:
+    bool begin(const KvorraLib::TransactionLocks &, QString &) override { return true; }
+    bool holdOtherYear(qint32, QString &) override { return true; }
+    bool commit(QString &) override { return true; }
+    bool rollback(QString &) override { return true; }
+    bool lockedOut() const override { return false; }
+};
+
 class BrokenConnection : public KvorraLib::Connection
 {
 public:
     explicit BrokenConnection(BrokenDatabase::Failure failure) : m_database(failure) {}
     KvorraLib::Database *db() override { return &m_database; }
+    std::unique_ptr<KvorraLib::Transaction> transaction() override
+    {
+        return std::make_unique<NothingHeldTransaction>();
+    }
 
 private:
     BrokenDatabase m_database;
@@ -266,10 +281,10 @@ private slots:
         const QString failure =
             "Ingenting er overført: " + changed + ". Kontroller beskrivelsene og prøv igjen.";
         QCOMPARE(m_fixture->boxes.asked,
-                 (QList<MessageBoxes::Request>{Confirmation, FailureBox(failure)}));
+                 (QList<MessageBoxes::Request>{Confirmation, FailureBox(RolledBackBox(failure))}));
         for (const QString &statement : std::as_const(m_fixture->trace.statements))
             QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
-        QCOMPARE(transferLog(), StartLine150To200 + "\r\nFEIL - " + failure);
+        QCOMPARE(transferLog(), StartLine150To200 + RolledBackLog(failure));
         verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, settings);
         QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(), fromText);
         QCOMPARE(m_fixture->label("lbl_TO_Text")->text(), toText);
@@ -298,14 +313,17 @@ private slots:
         m_fixture->click("cmdTransfer");
 
         const QString failure = "Fant ikke lønnsinnstilling 101, så ingenting er slettet.";
-        QCOMPARE(m_fixture->boxes.asked, QList<MessageBoxes::Request>{FailureBox(failure)});
+        QCOMPARE(m_fixture->boxes.asked,
+                 QList<MessageBoxes::Request>{FailureBox(RolledBackBox(failure))});
         QCOMPARE(m_fixture->trace.statements, CountReferences(101) << DeleteSetting(101));
-        QCOMPARE(transferLog(), "\r\nSletter lønnsinnstilling/gridcol 101\r\nFEIL - " + failure);
+        QCOMPARE(transferLog(),
+                 "\r\nSletter lønnsinnstilling/gridcol 101" + RolledBackLog(failure));
         verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore,
                    Without(SettingsBefore, "101:101"));
     }
 
-    // A trigger makes one statement fail: what ran before stays done, nothing after is sent.
+    // A trigger makes one statement fail: nothing after it is sent, and the transfer is rolled
+    // back, so what ran before is undone too.
     void failingStatement_data()
     {
         QTest::addColumn<bool>("inClientDatabase");
@@ -314,21 +332,17 @@ private slots:
         QTest::addColumn<QString>("raised");
         QTest::addColumn<QStringList>("statements");
         QTest::addColumn<QString>("logBeforeFailure");
-        QTest::addColumn<QStringList>("payrollRows");
-        QTest::addColumn<QStringList>("invoiceRows");
-        QTest::addColumn<QStringList>("settings");
         QTest::newRow("first update")
             << false << "TransPayroll"
             << "UPDATE"
             << "Lønnstranser er låst" << Recheck150And200 + QStringList{MovePayroll(150, 200)}
-            << StartLine150To200 << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
+            << StartLine150To200;
         QTest::newRow("second update")
             << false << "TransInvoice"
             << "UPDATE"
             << "Fakturatranser er låst"
             << Recheck150And200 + QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)}
-            << StartLine150To200 + "\r\n" + PayrollMovedLine << PayrollRowsMoved
-            << InvoiceRowsBefore << SettingsBefore;
+            << StartLine150To200 + "\r\n" + PayrollMovedLine;
         QTest::newRow("delete") << true << "Payroll"
                                 << "DELETE"
                                 << "Lønnsinnstillingen er i bruk"
@@ -336,8 +350,8 @@ private slots:
                                        QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)} +
                                        CountReferences(150) + QStringList{DeleteSetting(150)}
                                 << StartLine150To200 + "\r\n" + PayrollMovedLine + "\r\n" +
-                                       InvoiceMovedLine + "\r\nSletter lønnsinnstilling/gridcol 150"
-                                << PayrollRowsMoved << InvoiceRowsMoved << SettingsBefore;
+                                       InvoiceMovedLine +
+                                       "\r\nSletter lønnsinnstilling/gridcol 150";
     }
     void failingStatement()
     {
@@ -347,9 +361,6 @@ private slots:
         QFETCH(QString, raised);
         QFETCH(QStringList, statements);
         QFETCH(QString, logBeforeFailure);
-        QFETCH(QStringList, payrollRows);
-        QFETCH(QStringList, invoiceRows);
-        QFETCH(QStringList, settings);
         m_fixture->store().refuse(inClientDatabase ? ClientStore::Part::Client
                                                    : ClientStore::Part::Year,
                                   1001, 2026, table, event, raised);
@@ -365,18 +376,19 @@ private slots:
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         // The start line follows the confirmation; the failure is shown before it is logged.
         QCOMPARE(logAtBox, (QStringList{QString(), logBeforeFailure}));
-        const QString engineMessage = m_fixture->boxes.asked.at(1).text;
+        const QString boxText = m_fixture->boxes.asked.at(1).text;
+        const QString engineMessage = boxText.section(QStringLiteral("\n\n"), 0, 0);
         QVERIFY2(engineMessage.contains(raised), qPrintable(engineMessage));
-        QCOMPARE(m_fixture->boxes.asked.at(1), FailureBox(engineMessage));
+        QCOMPARE(m_fixture->boxes.asked.at(1), FailureBox(RolledBackBox(engineMessage)));
         QCOMPARE(m_fixture->trace.statements, statements);
-        const QString log = logBeforeFailure + "\r\nFEIL - " + engineMessage;
+        const QString log = logBeforeFailure + RolledBackLog(engineMessage);
         QCOMPARE(transferLog(), log);
         QCOMPARE(m_painted.last(), log);
-        verifyRows(m_fixture->store(), payrollRows, invoiceRows, settings);
+        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
 
-    // The server goes away between the lookups and the transfer: checking the settings again
-    // fails on the "FEIL - " path with the component's message, and no change is sent.
+    // The server goes away between the lookups and the transfer: beginning the transaction fails
+    // on the "FEIL - " path with the component's message, and no change is sent.
     void serverLostBeforeTheTransfer()
     {
         prepare("150", "200", true);
@@ -388,13 +400,12 @@ private slots:
 
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString message = m_fixture->boxes.asked.at(1).text;
-        QVERIFY2(message.startsWith("Ingenting er overført: lønnsinnstilling 150 (FRA gridcol)"
-                                    " kunne ikke kontrolleres på nytt ("),
-                 qPrintable(message));
-        QCOMPARE(m_fixture->boxes.asked.at(1), FailureBox(message));
+        const QString failure = message.section(QStringLiteral("\n\n"), 0, 0);
+        QVERIFY(!failure.isEmpty());
+        QCOMPARE(m_fixture->boxes.asked.at(1), FailureBox(RolledBackBox(failure)));
         for (const QString &statement : std::as_const(m_fixture->trace.statements))
             QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
-        QCOMPARE(transferLog(), StartLine150To200 + "\r\nFEIL - " + message);
+        QCOMPARE(transferLog(), StartLine150To200 + RolledBackLog(failure));
         verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
 
@@ -460,8 +471,9 @@ private slots:
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->click("cmdTransfer");
 
-        QCOMPARE(m_fixture->boxes.asked,
-                 (QList<MessageBoxes::Request>{Confirmation, FailureBox(failureText)}));
+        QCOMPARE(
+            m_fixture->boxes.asked,
+            (QList<MessageBoxes::Request>{Confirmation, FailureBox(RolledBackBox(failureText))}));
         // Every lookup of the broken object answers 600: the settings read as unchanged.
         const QStringList recheck = {"SELECT id AS it FROM t..Payroll WHERE id = 150",
                                      "SELECT SalaryType AS it FROM t..Payroll WHERE id = 150",
@@ -470,7 +482,7 @@ private slots:
                                      "SELECT SalaryType AS it FROM t..Payroll WHERE id = 200",
                                      "SELECT ActivitiesRef AS it FROM t..Payroll WHERE id = 200"};
         QCOMPARE(m_fixture->trace.statements, recheck + QStringList{MovePayroll(150, 200)});
-        QCOMPARE(transferLog(), StartLine150To200 + "\r\nFEIL - " + failureText);
+        QCOMPARE(transferLog(), StartLine150To200 + RolledBackLog(failureText));
     }
 
 private:

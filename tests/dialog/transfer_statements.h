@@ -43,3 +43,19 @@ inline QStringList CountReferences(int id)
 }
 
 } // namespace Sent
+
+// The line and the box's last paragraph after a failure that rolled the transfer back.
+inline const QString RolledBackLine =
+    QStringLiteral("Ingenting er endret: overføringen ble rullet tilbake.");
+// A failure's box text, and the log's lines, once the transfer was rolled back.
+inline QString RolledBackBox(const QString &failure)
+{
+    return failure + QStringLiteral("\n\n") + RolledBackLine;
+}
+inline QString RolledBackLog(const QString &failure)
+{
+    return QStringLiteral("\r\nFEIL - ") + failure + QStringLiteral("\r\n") + RolledBackLine;
+}
+// The start of the failure text when another program held a lock past the busy wait.
+inline const QString BusyStart =
+    QStringLiteral("Et annet program arbeider med klientens data akkurat nå");

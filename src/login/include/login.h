@@ -8,7 +8,7 @@
 //
 // Errors are texts for the user (m_error); no member shows any UI, and only the registry's create
 // throws. Everything runs on the thread that created the objects. A Database belongs to its
-// Connection and must not outlive it.
+// Connection and must not outlive it; so does a Transaction.
 //
 // The component keeps its own settings in the per-user store, QSettings(QSettings::UserScope,
 // "KvorraLib", "Kvorra"): "driver" names the Qt SQL driver (default "QSQLITE"). For "QSQLITE"
@@ -19,8 +19,10 @@
 // component's sources for their settings, and login_storage.h there for the files and schema.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -53,6 +55,9 @@ public:
     // How many rows the last execute inserted, changed or deleted; -1 when it failed or the
     // engine cannot tell. GetSql leaves it as it was.
     virtual qint64 rowsChanged() const = 0;
+    // Whether the last failure of GetSql or execute was a lock that another program held longer
+    // than the connection waits for one (see Transaction).
+    virtual bool lockedOut() const { return false; }
 
 signals:
     // Every statement handed to GetSql or execute, as the caller wrote it, before it runs.
@@ -70,6 +75,51 @@ struct ConnectionLocation
     // DSN, Driver, Server, Servername, Host, Port and Database attributes. A server's place is
     // followed by the client's and the year's database (or schema) names in parentheses.
     QString place;
+};
+
+// What a transaction holds against every other writer from its start to its end.
+struct TransactionLocks
+{
+    // Rows of t..Payroll by id: nobody else may change or delete them.
+    QList<qint32> payrollIds;
+    // Tables of ty.. (and of every other year held): nobody else may insert, change or delete
+    // their rows, and a transaction that another program still holds open on them is waited
+    // for, so that a count inside the transaction misses no row.
+    QStringList yearTables;
+};
+
+// One transaction on a connection's databases: the client's, the connected year's and the other
+// years it holds. Every statement of the connection's database objects between begin and commit
+// or rollback runs inside it. The locks are taken when it begins and kept until it ends, each
+// waited for as long as the connection waits for a lock (SQLite's busy timeout, the server's lock
+// timeout); a lock not had by then fails the step with lockedOut() true and changes nothing.
+//
+//   SQLite: "BEGIN IMMEDIATE" takes the write locks on the year file and the attached client file;
+//   each other year held is a write transaction of its own on that year's file.
+//   PostgreSQL: the payroll rows "SELECT ... FOR UPDATE", the year tables "LOCK TABLE ... IN SHARE
+//   ROW EXCLUSIVE MODE", other years' tables in the same session and transaction.
+//   SQL Server: the payroll rows WITH (UPDLOCK, HOLDLOCK, ROWLOCK), the year tables WITH
+//   (TABLOCKX, HOLDLOCK).
+//
+// Owned by the caller, it must end before its connection goes; one that is destroyed without
+// commit or rollback rolls back. At most one transaction per connection at a time.
+class Transaction
+{
+public:
+    virtual ~Transaction() = default;
+    // Begins the transaction and takes locks; false with a message for the user in error, and
+    // then nothing is left open.
+    virtual bool begin(const TransactionLocks &locks, QString &error) = 0;
+    // Holds the year tables of the client's other year against change until the transaction
+    // ends; false with a message for the user in error. The transaction stays open either way.
+    virtual bool holdOtherYear(qint32 year, QString &error) = 0;
+    // Makes every change durable and releases the locks; false with a message in error, and then
+    // the transaction is still open for rollback.
+    virtual bool commit(QString &error) = 0;
+    // Undoes every change and releases the locks; false with a message in error.
+    virtual bool rollback(QString &error) = 0;
+    // Whether the last failed step failed because another program held a lock past the wait.
+    virtual bool lockedOut() const = 0;
 };
 
 // One open login: the client's databases for one year.
@@ -93,6 +143,9 @@ public:
     virtual std::unique_ptr<Connection> openOtherYear(qint32 year, QString &error);
     // Where the data lives; empty for a connection that cannot tell.
     virtual ConnectionLocation location() const { return {}; }
+    // A new transaction, not yet begun. A connection that cannot run one (this default) gives
+    // one whose begin fails with a message.
+    virtual std::unique_ptr<Transaction> transaction();
 };
 
 class LoginComponent

@@ -8,7 +8,7 @@
 TransferJournal::TransferJournal(const QString &filePath) : m_filePath(filePath)
 {
     m_end.transferId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    m_end.outcome = QStringLiteral("done");
+    m_end.outcome = QStringLiteral("rolled back");
 }
 
 bool TransferJournal::start(TransferStart facts, QString &error)
@@ -35,9 +35,15 @@ void TransferJournal::recordDeleteGuard(const SettingReferences &references)
     m_end.deleteGuard = references;
 }
 
-void TransferJournal::recordFailure(const QString &failureLine)
+void TransferJournal::recordFailure(const QString &step, const QString &failureLine)
 {
-    m_end.outcome = failureLine;
+    m_end.failedStep = step;
+    m_end.failure = failureLine;
+}
+
+void TransferJournal::recordOutcome(bool committed)
+{
+    m_end.outcome = committed ? QStringLiteral("committed") : QStringLiteral("rolled back");
 }
 
 bool TransferJournal::end(QString &error)

@@ -81,6 +81,8 @@ QJsonObject EndedEntry(const TransferEnd &end)
     entry.insert(QStringLiteral("deleteGuard"),
                  end.deleteGuard ? GuardObject(*end.deleteGuard) : QJsonValue());
     entry.insert(QStringLiteral("outcome"), end.outcome);
+    entry.insert(QStringLiteral("failedStep"), TextOrNull(end.failedStep));
+    entry.insert(QStringLiteral("failure"), TextOrNull(end.failure));
     return entry;
 }
 

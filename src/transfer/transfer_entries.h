@@ -41,7 +41,8 @@ struct StatementResult
     std::optional<QString> failure;
 };
 
-// Gathered while the transfer runs. outcome is "done" or the log's "FEIL - " line.
+// Gathered while the transfer runs. outcome is "committed" or "rolled back"; a failed transfer
+// names the step that failed and its "FEIL - " line.
 struct TransferEnd
 {
     QString transferId;
@@ -49,6 +50,8 @@ struct TransferEnd
     // What the delete guard counted before it let the source's delete go ahead or refused it.
     std::optional<SettingReferences> deleteGuard;
     QString outcome;
+    QString failedStep;
+    QString failure;
 };
 
 QJsonObject StartedEntry(const TransferStart &start);

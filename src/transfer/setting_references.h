@@ -23,6 +23,8 @@ struct SettingReferences
     QString failure;
     // The year whose count failed; 0 when the client's years could not be listed.
     qint32 failedYear = 0;
+    // The count failed because another program held that year's lock past the wait.
+    bool lockedOut = false;
 
     // Whether any counted year has a transaction that refers to the setting.
     bool inUse() const;

@@ -1,5 +1,5 @@
-// The journal of one transfer: its "started" entry before the first statement, the results
-// gathered while it runs, and its "ended" entry after the last statement. Each entry is one
+// The journal of one transfer: its "started" entry before its transaction begins, the results
+// gathered while it runs, and its "ended" entry after the commit or the rollback. Each entry is one
 // durable append to the client's and year's journal file.
 #pragma once
 
@@ -15,8 +15,10 @@ public:
     bool start(TransferStart facts, QString &error);
     void recordStatement(const StatementResult &result);
     void recordDeleteGuard(const SettingReferences &references);
-    // The transfer failed with this "FEIL - " line.
-    void recordFailure(const QString &failureLine);
+    // The transfer failed at step with this "FEIL - " line.
+    void recordFailure(const QString &step, const QString &failureLine);
+    // The transaction's end: committed, or else rolled back.
+    void recordOutcome(bool committed);
     // Appends the "ended" entry of a started transfer; true when there is none to write. False
     // with a text for the user in error when it could not be made durable.
     bool end(QString &error);

@@ -1,0 +1,106 @@
+#include "sql_transaction.h"
+
+#include "sql_connection.h"
+
+namespace KvorraLib {
+
+SqlTransaction::SqlTransaction(SqlConnection &connection, const TransactionDialect &dialect,
+                               const OtherYears *otherYears)
+    : m_connection(connection), m_dialect(dialect), m_otherYears(otherYears)
+{
+}
+
+SqlTransaction::~SqlTransaction()
+{
+    QString ignored;
+    if (m_open)
+        rollback(ignored);
+}
+
+bool SqlTransaction::begin(const TransactionLocks &locks, QString &error)
+{
+    m_lockedOut = false;
+    if (m_open) {
+        error = QStringLiteral("Transaksjonen er allerede startet.");
+        return false;
+    }
+    if (!run(m_dialect.beginStatement(), error))
+        return false;
+    m_open = true;
+    m_locks = locks;
+    const QStringList lockStatements = m_dialect.lockStatements(locks);
+    for (const QString &statement : lockStatements) {
+        if (!run(statement, error)) {
+            const bool lockedOut = m_lockedOut;
+            QString ignored;
+            rollback(ignored);
+            m_lockedOut = lockedOut;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqlTransaction::holdOtherYear(qint32 year, QString &error)
+{
+    m_lockedOut = false;
+    if (!refuseUnlessOpen(error))
+        return false;
+    if (!m_otherYears) {
+        error = QStringLiteral("Denne forbindelsen når ikke klientens andre år, så de kan ikke "
+                               "holdes.");
+        return false;
+    }
+    std::unique_ptr<HeldYear> held =
+        m_otherYears->hold(m_connection.database(), year, m_locks.yearTables, error, m_lockedOut);
+    if (!held)
+        return false;
+    m_heldYears.push_back(std::move(held));
+    return true;
+}
+
+bool SqlTransaction::commit(QString &error)
+{
+    m_lockedOut = false;
+    if (!refuseUnlessOpen(error) || !run(m_dialect.commitStatement(), error))
+        return false;
+    ended();
+    return true;
+}
+
+bool SqlTransaction::rollback(QString &error)
+{
+    m_lockedOut = false;
+    if (!refuseUnlessOpen(error))
+        return false;
+    const bool rolledBack = !m_dialect.transactionOpen(m_connection.database()) ||
+                            run(m_dialect.rollbackStatement(), error);
+    ended();
+    return rolledBack;
+}
+
+bool SqlTransaction::run(const QString &statement, QString &error)
+{
+    SqlDatabase &database = m_connection.sqlDatabase();
+    if (database.executeOwn(statement))
+        return true;
+    error = database.m_error();
+    m_lockedOut = database.lockedOut();
+    return false;
+}
+
+bool SqlTransaction::refuseUnlessOpen(QString &error)
+{
+    if (m_open)
+        return true;
+    error = QStringLiteral("Ingen transaksjon er startet.");
+    return false;
+}
+
+void SqlTransaction::ended()
+{
+    m_open = false;
+    m_heldYears.clear();
+}
+
+} // namespace KvorraLib

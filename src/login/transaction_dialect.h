@@ -1,0 +1,26 @@
+// The statements with which one kind of database runs a transaction and takes its locks.
+#pragma once
+
+#include "login.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace KvorraLib {
+
+class TransactionDialect
+{
+public:
+    virtual ~TransactionDialect() = default;
+
+    virtual QString beginStatement() const = 0;
+    virtual QString commitStatement() const = 0;
+    virtual QString rollbackStatement() const = 0;
+    // The statements, with "t.." and "ty.." prefixes, that take locks right after the begin;
+    // run again with another year's prefixes and without payroll ids, they hold that year.
+    virtual QStringList lockStatements(const TransactionLocks &locks) const = 0;
+    // Whether database still has a transaction open: an engine may have ended it on a failure.
+    virtual bool transactionOpen(const QSqlDatabase &) const { return true; }
+};
+
+} // namespace KvorraLib

@@ -1,0 +1,64 @@
+#include "setting_lookup.h"
+
+#include "guarded_call.h"
+
+#include "sub_mini_core.h"
+
+using Sub_mini::FixedNumber;
+
+namespace {
+
+constexpr FixedNumber LargestClientSystemId = FixedNumber::fromScaled(500 * FixedNumber::Scale);
+
+// Each query is completed by the id in plain decimal digits.
+const QString ExistenceQuery = QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = ");
+const QString PayrollTypeQuery =
+    QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = ");
+const QString HourTypeQuery =
+    QStringLiteral("SELECT ActivitiesRef AS it FROM t..Payroll WHERE id = ");
+
+} // namespace
+
+// The message is read only for an empty answer, since a failure always gives the empty default.
+bool ReadValue(KvorraLib::Database &database, const QString &strSql, QString *value, QString *error)
+{
+    error->clear();
+    const bool read = GuardedCall(
+        [&] {
+            QString statement = strSql;
+            const QVariant answer = database.GetSql(statement, QStringLiteral("it"), QString());
+            const Sub_mini::AnyValue any = Sub_mini::AnyValue::fromVariant(answer);
+            *value = any.isNull() ? QString() : any.toText();
+            if (value->isEmpty())
+                *error = database.m_error();
+            return error->isEmpty();
+        },
+        error);
+    if (!read && error->isEmpty())
+        *error = QStringLiteral("Innloggingskomponenten oppga ingen grunn.");
+    return read;
+}
+
+bool DescribeSetting(KvorraLib::Database &database, qint32 id,
+                     std::optional<SettingDescription> *described, QString *error)
+{
+    described->reset();
+    const QString idText = QString::number(id);
+    QString found;
+    if (!ReadValue(database, ExistenceQuery + idText, &found, error))
+        return false;
+    const FixedNumber number = Sub_mini::ToNumber(found);
+    if (number == FixedNumber())
+        return true;
+    SettingDescription description;
+    if (!ReadValue(database, PayrollTypeQuery + idText, &description.payrollType, error))
+        return false;
+    if (number > LargestClientSystemId) {
+        QString hourType;
+        if (!ReadValue(database, HourTypeQuery + idText, &hourType, error))
+            return false;
+        description.hourType = hourType;
+    }
+    *described = description;
+    return true;
+}

@@ -1,0 +1,243 @@
+// The transfer's transaction against a second program working on the same client: at each step
+// of the transfer another connection tries to change what the transfer checked, or holds its own
+// transaction open across the whole transfer. Either the other program is kept out and the
+// transfer commits soundly, or the transfer fails with the busy text and nothing changed; no
+// transaction ever refers to a setting that does not exist.
+#pragma once
+
+#include "dialog_fixture.h"
+#include "sample_rows.h"
+#include "setting_lookup.h"
+#include "transfer_command.h"
+#include "transfer_statements.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+
+namespace {
+
+using Part = ClientStore::Part;
+
+// Year 2025 of client 1001 refers to the target and another setting, never to the source.
+const QStringList RaceYear2025Rows = {
+    "INSERT INTO TransPayroll (id, GridColRef, EmployeeNo, TransDate, AmountCents) VALUES"
+    " (1, 200, 11, '2025-06-30', 100000), (2, 600, 12, '2025-06-30', 200000)",
+    "INSERT INTO TransInvoice (id, GridColRef, EmployeeNo, InvoiceNo, TransDate, AmountCents)"
+    " VALUES (1, 600, 11, 8001, '2025-06-30', 5000)"};
+const QString AddPayrollReferringTo150 =
+    "INSERT INTO TransPayroll (id, GridColRef, EmployeeNo, TransDate, AmountCents)"
+    " VALUES (99, 150, 19, '2026-01-31', 100)";
+
+} // namespace
+
+class TestTransferRaces : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestTransferRaces(DialogBackend backend) : m_backend(backend) {}
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<DialogFixture>(m_backend);
+        m_fixture->createSampleClients();
+        m_fixture->store().createYear(1001, 2025, RaceYear2025Rows);
+        // The server waits for a lock as long as a site's setting says: here 2 seconds.
+        QSettings(QSettings::UserScope, QStringLiteral("KvorraLib"), QStringLiteral("Kvorra"))
+            .setValue(QStringLiteral("lockTimeout"), 2);
+    }
+    void cleanup()
+    {
+        m_connection.reset();
+        m_fixture.reset();
+    }
+
+    // Another program tries a change at the step named, while the transfer holds its locks.
+    void raceAtStep_data()
+    {
+        QTest::addColumn<bool>("wal");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("change");
+        for (const bool wal : journalModes()) {
+            const auto row = [wal](const char *name) -> QTestData & { return newRow(wal, name); };
+            row("target deleted before the first update")
+                << "updatePayroll" << int(Part::Client) << 2026
+                << "DELETE FROM Payroll WHERE id = 200";
+            row("target's transactions moved away before the first update")
+                << "updatePayroll" << int(Part::Year) << 2026
+                << "UPDATE TransPayroll SET GridColRef = 600 WHERE GridColRef = 200";
+            row("transaction referring to the source added before the delete")
+                << "delete" << int(Part::Year) << 2026 << AddPayrollReferringTo150;
+            row("transaction referring to the source added in another year before the delete")
+                << "delete" << int(Part::Year) << 2025 << AddPayrollReferringTo150;
+            row("transactions moved back onto the source before the delete")
+                << "delete" << int(Part::Year) << 2026
+                << "UPDATE TransInvoice SET GridColRef = 150 WHERE id = 4";
+            row("source changed before the commit")
+                << "commit" << int(Part::Client) << 2026
+                << "UPDATE Payroll SET SalaryType = '999' WHERE id = 150";
+        }
+    }
+    void raceAtStep()
+    {
+        QFETCH(bool, wal);
+        QFETCH(QString, step);
+        QFETCH(int, part);
+        QFETCH(int, year);
+        QFETCH(QString, change);
+        if (wal)
+            useWal();
+        TransferCommand command = transfer();
+        std::optional<bool> changed;
+        command.setStepHook([&](const QString &reached) {
+            if (reached == step)
+                changed = m_fixture->store().connect(Part(part), 1001, year)->tryRun(change);
+        });
+        const TransferResult result = command.run();
+
+        QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
+        QCOMPARE(changed, std::optional<bool>(false));
+        verifyRows(m_fixture->store(), PayrollRowsMoved, InvoiceRowsMoved,
+                   Without(SettingsBefore, "150:120"));
+        verifySound(QStringLiteral("committed"));
+    }
+
+    // Another program holds a transaction open across the whole transfer, longer than the
+    // transfer waits: the transfer fails with the busy text, and nothing is changed.
+    void transactionHeldOpen_data()
+    {
+        QTest::addColumn<bool>("wal");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("failedStep");
+        for (const bool wal : journalModes()) {
+            const auto row = [wal](const char *name) -> QTestData & { return newRow(wal, name); };
+            row("uncommitted transaction referring to the source in the year")
+                << int(Part::Year) << 2026 << AddPayrollReferringTo150 << "begin";
+            row("uncommitted change of the target setting")
+                << int(Part::Client) << 2026
+                << "UPDATE Payroll SET SalaryType = SalaryType WHERE id = 200"
+                << "begin";
+            row("uncommitted transaction referring to the source in another year")
+                << int(Part::Year) << 2025 << AddPayrollReferringTo150 << "deleteGuard";
+        }
+    }
+    void transactionHeldOpen()
+    {
+        QFETCH(bool, wal);
+        QFETCH(int, part);
+        QFETCH(int, year);
+        QFETCH(QString, change);
+        QFETCH(QString, failedStep);
+        if (wal)
+            useWal();
+        const auto other = m_fixture->store().connect(Part(part), 1001, year);
+        QVERIFY(other->tryRun(m_backend == DialogBackend::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN"));
+        QVERIFY(other->tryRun(change));
+        const TransferResult result = transfer().run();
+        QVERIFY(other->tryRun("COMMIT"));
+
+        QVERIFY2(result.failure.startsWith(BusyStart), qPrintable(result.failure));
+        QVERIFY(result.rolledBack);
+        QCOMPARE(result.failureLines().last(), RolledBackLine);
+        verifyRows(m_fixture->store(),
+                   year == 2026 && part == int(Part::Year)
+                       ? PayrollRowsBefore + QStringList{"99:150"}
+                       : PayrollRowsBefore,
+                   InvoiceRowsBefore, SettingsBefore);
+        verifySound(QStringLiteral("rolled back"), failedStep);
+    }
+
+private:
+    // SQLite runs every case with a rollback journal and in WAL mode.
+    QList<bool> journalModes() const
+    {
+        return m_backend == DialogBackend::Sqlite ? QList<bool>{false, true} : QList<bool>{false};
+    }
+    static QTestData &newRow(bool wal, const char *name)
+    {
+        return QTest::addRow("%s%s", wal ? "WAL, " : "", name) << wal;
+    }
+
+    void useWal()
+    {
+        for (const qint32 year : {2025, 2026})
+            m_fixture->store().run(Part::Year, 1001, year, "PRAGMA journal_mode = WAL");
+        m_fixture->store().run(Part::Client, 1001, 2026, "PRAGMA journal_mode = WAL");
+    }
+
+    // A transfer of 150 to 200 that deletes 150, on a connection of its own.
+    TransferCommand transfer()
+    {
+        std::unique_ptr<KvorraLib::LoginComponent> login = m_fixture->realKvorra();
+        if (!login->Loginn(1001, {}, {}, m_connection, 2026))
+            QTest::qFail(qPrintable(login->m_error()), __FILE__, __LINE__);
+        TransferRequest request;
+        request.clientNumber = 1001;
+        request.year = 2026;
+        request.from = {150, QStringLiteral("Lønnsart 120 (Klient/system)")};
+        request.to = {200, QStringLiteral("Lønnsart 130 (Klient/system)")};
+        QString error;
+        if (!DescribeSetting(*m_connection->db(), 150, &request.fromDescription, &error) ||
+            !DescribeSetting(*m_connection->db(), 200, &request.toDescription, &error))
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        request.move = true;
+        request.deleteSource = true;
+        request.journalFile = journalFile();
+        return TransferCommand(*m_connection, request);
+    }
+
+    QString journalFile() const
+    {
+        return m_fixture->journalFolder() + QStringLiteral("/races.jsonl");
+    }
+
+    // No transaction of any year refers to a setting that does not exist, the files are whole,
+    // and the journal's last entry ends the transfer with outcome at failedStep.
+    void verifySound(const QString &outcome, const QString &failedStep = QString())
+    {
+        const ClientStore &store = m_fixture->store();
+        QStringList settings;
+        for (const QString &pair :
+             store.pairs(Part::Client, 1001, 2026, "SELECT id, 0 FROM Payroll"))
+            settings.append(pair.section(u':', 0, 0));
+        for (const qint32 year : {2025, 2026}) {
+            for (const char *table : {"TransPayroll", "TransInvoice"}) {
+                const QStringList rows =
+                    store.pairs(Part::Year, 1001, year,
+                                QStringLiteral("SELECT id, GridColRef FROM %1").arg(table));
+                for (const QString &row : rows)
+                    QVERIFY2(settings.contains(row.section(u':', 1)),
+                             qPrintable(QStringLiteral("%1 %2 row %3 refers to no setting")
+                                            .arg(year)
+                                            .arg(table, row)));
+            }
+            if (m_backend == DialogBackend::Sqlite)
+                QCOMPARE(store.pairs(Part::Year, 1001, year,
+                                     "SELECT integrity_check, 0 FROM pragma_integrity_check"),
+                         QStringList{"ok:0"});
+        }
+        if (m_backend == DialogBackend::Sqlite)
+            QCOMPARE(store.pairs(Part::Client, 1001, 2026,
+                                 "SELECT integrity_check, 0 FROM pragma_integrity_check"),
+                     QStringList{"ok:0"});
+
+        QFile journal(journalFile());
+        QVERIFY(journal.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = journal.readAll().trimmed().split('\n');
+        const QJsonObject ended = QJsonDocument::fromJson(lines.last()).object();
+        QCOMPARE(ended[u"entry"].toString(), QStringLiteral("ended"));
+        QCOMPARE(ended[u"outcome"].toString(), outcome);
+        QCOMPARE(ended[u"failedStep"].toString(), failedStep);
+    }
+
+    DialogBackend m_backend;
+    std::unique_ptr<DialogFixture> m_fixture;
+    std::unique_ptr<KvorraLib::Connection> m_connection;
+};
