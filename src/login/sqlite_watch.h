@@ -12,11 +12,11 @@ namespace KvorraLib {
 // engine has reported a file damaged.
 //
 // The check before a statement looks at paths only (a stat call per file, and one more per file
-// in WAL mode): it never opens, closes or
-// changes a database file, log or journal, since closing a descriptor of its own would drop the
-// locks SQLite holds on the file. Other programs' work (writes, checkpoints of every kind,
-// VACUUM, a changed file time) changes none of what it looks at. A backup copied over a file in
-// place keeps the file's name and identity and is not seen, unless its log is removed.
+// in WAL mode): it never opens, closes or changes a database file, log or journal, since closing a
+// descriptor of its own would drop the locks SQLite holds on the file. Other programs' work
+// (writes, checkpoints of every kind, VACUUM, a changed file time) changes none of what it looks
+// at. A backup copied over a file in place keeps the file's name and identity and is not seen,
+// unless its log is removed.
 class SqliteWatch : public ConnectionWatch
 {
 public:
