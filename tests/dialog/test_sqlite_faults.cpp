@@ -1,9 +1,10 @@
 // The transfer on SQLite files that fail under it: locked by another program, read-only, deleted
-// or replaced while connected. Each case ends on the "FEIL - " path, and the rows show that no
-// statement was half done and none was reported done that did not reach the file.
+// or replaced while connected. Each case ends on the "FEIL - " path with the rollback's line, and
+// the rows show that nothing was changed, whichever step failed.
 #include "dialog_fixture.h"
 #include "running_on_windows.h"
 #include "sample_rows.h"
+#include "transfer_command.h"
 #include "transfer_statements.h"
 
 #include <QCheckBox>
@@ -21,9 +22,6 @@ const QString MoveInvoice = Sent::MoveInvoice(150, 200);
 const QString DeleteSource = Sent::DeleteSetting(150);
 // Both settings looked up again before the move.
 const QStringList Recheck = Sent::Lookups(150) + Sent::Lookups(200);
-// A file gone from under the connection refuses the lookups again, and so nothing is moved.
-const QStringList RecheckRefused = {Sent::Exists(150), Sent::Exists(200), Sent::Exists(150),
-                                    Sent::Exists(200)};
 const QString StartLine = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200");
 const QString MovedLines =
     QStringLiteral("\r\n- Lønnstranser er oppdatert\r\n- Fakturatranser er oppdatert");
@@ -78,38 +76,40 @@ private slots:
         QTest::addColumn<QStringList>("settings");
         const QStringList all = Recheck + QStringList{MovePayroll, MoveInvoice} +
                                 Sent::CountReferences(150) + QStringList{DeleteSource};
-        const QStringList firstMove = Recheck + QStringList{MovePayroll};
         const QString beforeDelete = StartLine + MovedLines + DeleteLine;
+        // A fault that the transaction meets at its start (a lock not had, a file it cannot
+        // write, a file gone from under the connection) sends no statement of the transfer.
+        const QStringList none;
 
         QTest::newRow("year file locked")
-            << int(Fault::Locked) << int(Part::Year) << "database is locked" << firstMove
-            << StartLine << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
+            << int(Fault::Locked) << int(Part::Year) << "database is locked" << none << StartLine
+            << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
         QTest::newRow("client file locked")
-            << int(Fault::Locked) << int(Part::Client) << "database is locked" << all
-            << beforeDelete << PayrollRowsMoved << InvoiceRowsMoved << SettingsBefore;
+            << int(Fault::Locked) << int(Part::Client) << "database is locked" << none << StartLine
+            << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
+        // SQLite takes no write lock on a file it cannot write: the first statement that writes
+        // it fails, and what ran before is rolled back.
         QTest::newRow("year file read-only")
-            << int(Fault::ReadOnly) << int(Part::Year) << "readonly database" << firstMove
-            << StartLine << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
+            << int(Fault::ReadOnly) << int(Part::Year) << "readonly database"
+            << Recheck + QStringList{MovePayroll} << StartLine << PayrollRowsBefore
+            << InvoiceRowsBefore << SettingsBefore;
         QTest::newRow("client file read-only")
             << int(Fault::ReadOnly) << int(Part::Client) << "readonly database" << all
-            << beforeDelete << PayrollRowsMoved << InvoiceRowsMoved << SettingsBefore;
+            << beforeDelete << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
         // Written into a file that no longer has a name, the work would be lost while the log
         // reported it done.
         QTest::newRow("year file deleted")
             << int(Fault::Deleted) << int(Part::Year) << "er slettet, flyttet eller erstattet"
-            << RecheckRefused << StartLine << QStringList() << QStringList() << SettingsBefore;
+            << none << StartLine << QStringList() << QStringList() << SettingsBefore;
         QTest::newRow("client file deleted")
             << int(Fault::Deleted) << int(Part::Client) << "er slettet, flyttet eller erstattet"
-            << RecheckRefused << StartLine << PayrollRowsBefore << InvoiceRowsBefore
-            << QStringList();
+            << none << StartLine << PayrollRowsBefore << InvoiceRowsBefore << QStringList();
         QTest::newRow("year file replaced by a copy")
             << int(Fault::Replaced) << int(Part::Year) << "er slettet, flyttet eller erstattet"
-            << RecheckRefused << StartLine << PayrollRowsBefore << InvoiceRowsBefore
-            << SettingsBefore;
+            << none << StartLine << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
         QTest::newRow("client file replaced by a copy")
             << int(Fault::Replaced) << int(Part::Client) << "er slettet, flyttet eller erstattet"
-            << RecheckRefused << StartLine << PayrollRowsBefore << InvoiceRowsBefore
-            << SettingsBefore;
+            << none << StartLine << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
     }
     void faultDuringTheTransfer()
     {
@@ -139,9 +139,12 @@ private slots:
         QCOMPARE(m_fixture->trace.statements, statements);
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString shown = m_fixture->boxes.asked.at(1).text;
-        QVERIFY2(shown.contains(message), qPrintable(shown));
+        const QString rolledBack = "\n\n" + RolledBackText;
+        QVERIFY2(shown.endsWith(rolledBack), qPrintable(shown));
+        const QString failure = shown.chopped(rolledBack.size());
+        QVERIFY2(failure.contains(message), qPrintable(failure));
         QCOMPARE(m_fixture->label("lblTransferStatus")->text(),
-                 logBeforeFailure + "\r\nFEIL - " + shown);
+                 logBeforeFailure + "\r\nFEIL - " + failure + "\r\n" + RolledBackText);
         if (Fault(fault) == Fault::Locked) {
             QVERIFY2(elapsed >= BusyWaitMs - 500 && elapsed < BusyWaitBoundMs,
                      qPrintable(QString::number(elapsed)));

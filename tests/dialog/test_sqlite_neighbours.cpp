@@ -133,9 +133,8 @@ private slots:
         if (Way(way) == Way::OneConnection)
             startLongLived();
         if (Way(way) == Way::BesidePollingReader)
-            startInBackground(QStringLiteral("while [ ! -e \"$2\" ]; do \"$0\" -readonly \"$1\" "
-                                             "'SELECT COUNT(*) FROM TransPayroll' > /dev/null "
-                                             "2>&1; sleep 0.02; done"));
+            startInBackground(QStringLiteral("\"$0\" -readonly \"$1\" 'SELECT COUNT(*) FROM "
+                                             "TransPayroll' > /dev/null 2>&1; sleep 0.02"));
         m_fixture->openDialog();
         m_fixture->connectTo(1001, 2026);
 
@@ -181,9 +180,8 @@ private slots:
         m_fixture->connectTo(1001, 2026);
         const QString index = yearFile() + QStringLiteral("-shm");
         QVERIFY(holdsLock(index));
-        startInBackground(QStringLiteral("while [ ! -e \"$2\" ]; do \"$0\" -bail -cmd '.timeout "
-                                         "5000' \"$1\" \"%1 SELECT 'committed';\" || exit 1; "
-                                         "done")
+        startInBackground(QStringLiteral("\"$0\" -bail -cmd '.timeout 5000' \"$1\" \"%1 SELECT "
+                                         "'committed';\" || exit 1")
                               .arg(Insert));
         for (int round = 0; round < 10; ++round) {
             m_fixture->retype("txtGrid_FROM", QStringLiteral("150"));
@@ -259,11 +257,16 @@ private:
         m_longLived->start(sqliteProgram(), sqliteArguments(yearFile()));
         QVERIFY(m_longLived->waitForStarted());
     }
-    // A shell loop, given the sqlite3 program, the year file and a file whose existence stops it
-    // as $0, $1 and $2.
-    void startInBackground(const QString &loop)
+    // Runs body in a shell loop, given the sqlite3 program, the year file and a file whose
+    // existence stops it as $0, $1 and $2. The loop also ends with this test program, so that a
+    // test killed at its timeout leaves no loop behind.
+    void startInBackground(const QString &body)
     {
         m_stopFile = yearFile() + QStringLiteral(".stop");
+        const QString loop = QStringLiteral("while [ ! -e \"$2\" ] && kill -0 %1 2> /dev/null; do "
+                                            "%2; done")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(body);
         m_background = std::make_unique<QProcess>();
         m_background->start(QStringLiteral("sh"),
                             {QStringLiteral("-c"), loop, sqliteProgram(), yearFile(), m_stopFile});

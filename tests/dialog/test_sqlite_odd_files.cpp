@@ -1,6 +1,7 @@
 // SQLite files that are not as the dialog expects: locked past the busy wait while an id is
 // typed, a Payroll table whose ids are stored as text, and a client file without Payroll.
 #include "dialog_fixture.h"
+#include "transfer_command.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -76,9 +77,10 @@ private slots:
         m_fixture->click("cmdTransfer");
 
         const QString failure = "Fant ikke lønnsinnstilling 101, så ingenting er slettet.";
-        QCOMPARE(m_fixture->boxes.asked.last().text, failure);
+        QCOMPARE(m_fixture->boxes.asked.last().text, failure + "\n\n" + RolledBackText);
         QCOMPARE(m_fixture->label("lblTransferStatus")->text(),
-                 "\r\nSletter lønnsinnstilling/gridcol 101\r\nFEIL - " + failure);
+                 "\r\nSletter lønnsinnstilling/gridcol 101\r\nFEIL - " + failure + "\r\n" +
+                     RolledBackText);
         QCOMPARE(client.pairs("SELECT id, SalaryType FROM Payroll ORDER BY CAST(id AS INTEGER)"),
                  SettingsBefore);
         QCOMPARE(client.pairs("SELECT COUNT(*), typeof(id) FROM Payroll GROUP BY typeof(id)"),

@@ -89,9 +89,7 @@ private slots:
         const QString log = m_fixture->label("lblTransferStatus")->text();
         if (wal) {
             QVERIFY2(
-                log.contains("FEIL - Ingenting er overført: lønnsinnstilling 150 (FRA gridcol) "
-                             "kunne ikke kontrolleres på nytt (Loggfilen «" +
-                             QDir::toNativeSeparators(year) +
+                log.contains("FEIL - Loggfilen «" + QDir::toNativeSeparators(year) +
                              "-wal» som databasen skriver "
                              "gjennom, er slettet eller erstattet mens programmet var koblet til "
                              "(stien fører nå til en annen fil)"),
