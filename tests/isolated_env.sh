@@ -49,13 +49,20 @@ if [ "${KVORRA_ISOLATED_INSIDE:-}" = 1 ]; then
             export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
             ;;
         --window-manager)
-            openbox &
-            helpers+=($!)
-            # The manager is ready once it names itself on the root window.
-            for _ in $(seq 100); do
-                xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-                sleep 0.1
+            # The manager is ready once it names itself on the root window. On a loaded machine
+            # it has been seen to give up on the display it was just given: then it is started
+            # once more.
+            for _ in 1 2 3; do
+                openbox &
+                manager=$!
+                for _ in $(seq 100); do
+                    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+                    kill -0 "$manager" 2>/dev/null || break
+                    sleep 0.1
+                done
+                kill -0 "$manager" 2>/dev/null && break
             done
+            helpers+=("$manager")
             ;;
         esac
     done
