@@ -4,12 +4,6 @@
 
 namespace KvorraLib {
 
-ComponentRegistry &ComponentRegistry::instance()
-{
-    static ComponentRegistry registry;
-    return registry;
-}
-
 void ComponentRegistry::registerClass(const QString &classId, Factory factory)
 {
     m_factories[classId] = std::move(factory);

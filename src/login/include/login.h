@@ -165,9 +165,6 @@ class ComponentRegistry
 public:
     using Factory = std::function<std::unique_ptr<LoginComponent>()>;
 
-    // The registry the program registers its components in.
-    static ComponentRegistry &instance();
-
     // Registers or replaces the factory for classId.
     void registerClass(const QString &classId, Factory factory);
     // A new instance of the class; throws std::runtime_error with a message for the user when
