@@ -360,7 +360,10 @@ private slots:
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->click("cmdTransfer");
 
-        QCOMPARE(sentWithoutLookups().size(), 5);
+        QCOMPARE(sentWithoutLookups(),
+                 QStringList({Sent::MovePayroll(150, 200), Sent::MoveInvoice(150, 200)}) +
+                     Sent::CountReferences(150) +
+                     QStringList({Sent::ReadSetting(150), Sent::DeleteSetting(150)}));
         QCOMPARE(counts().setting, 0);
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString message = m_fixture->boxes.asked.at(1).text;

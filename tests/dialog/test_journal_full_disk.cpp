@@ -76,11 +76,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("failing");
         QTest::addColumn<qint64>("room");
-        for (const QByteArray failing : {QByteArray("start"), QByteArray("end")}) {
-            for (const qint64 room : {0, 1, 150, 700}) {
-                QTest::addRow("%s, room for %lld bytes", failing.constData(), room)
-                    << failing << room;
-            }
+        for (const char *failing : {"start", "end"}) {
+            for (const qint64 room : {0, 1, 150, 700})
+                QTest::addRow("%s, room for %lld bytes", failing, room)
+                    << QByteArray(failing) << room;
         }
     }
     void cutEntryLeavesNoFragment()
@@ -125,7 +124,7 @@ private slots:
     {
         const QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("transfers.jsonl"));
-        const QByteArray fragment = R"({"entry":"ended","statements":[{"sql":"UPDATE ty..Tr)";
+        const QByteArray fragment = "{\"entry\":\"ended\",\"statements\":[{\"sql\":\"UPDATE ty..Tr";
         {
             QFile damaged(file);
             QVERIFY(damaged.open(QIODevice::WriteOnly));

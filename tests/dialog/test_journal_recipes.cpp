@@ -17,7 +17,8 @@ namespace {
 
 // The fragment of an "ended" entry that a write cut short could leave.
 const QByteArray Fragment =
-    R"({"deleteGuard":{"failure":null,"years":[]},"entry":"ended","statements":[{"sql":"UPDATE ty..TransPayroll SET GridColRe)";
+    "{\"deleteGuard\":{\"failure\":null,\"years\":[]},\"entry\":\"ended\",\"statements\":"
+    "[{\"sql\":\"UPDATE ty..TransPayroll SET GridColRe";
 
 // The shell recipes of the README's journal section, each by its comment line (without "# "),
 // without the line that changes into the journal folder.
