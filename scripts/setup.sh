@@ -5,7 +5,8 @@
 #
 #   program  building and running the program (the default)
 #   test     the test suite: the program, the PostgreSQL server and drivers, X and D-Bus for the
-#            tests on a real display, the format check and what the benchmark and package tests use
+#            tests on a real display, the format check, jq for the README's journal recipes and
+#            what the benchmark and package tests use
 #   bench    the benchmarks (the PostgreSQL client library's headers)
 #   fuzz     the libFuzzer build: clang with the sanitizer runtime that matches its version
 #   package  the Debian package (Qt Svg for the icons, the desktop entry checker)
@@ -23,7 +24,8 @@ windows=("${program[@]}" qt6-base-dev-tools qt6-svg-dev g++-mingw-w64-x86-64-pos
     gcc-mingw-w64-x86-64-posix wine64 nsis icoutils dpkg-dev ninja-build tcl perl xz-utils xvfb xauth
     dbus-daemon dbus-bin xdotool x11-apps netpbm sqlite3 postgresql unixodbc odbc-postgresql)
 test=("${program[@]}" "${bench[@]}" "${package[@]}"
-    libqt6sql6-odbc unixodbc odbc-postgresql fonts-dejavu-core at-spi2-core openbox clang-format git)
+    libqt6sql6-odbc unixodbc odbc-postgresql fonts-dejavu-core at-spi2-core openbox clang-format git
+    jq)
 
 wanted=()
 for profile in "${@:-program}"; do

@@ -53,6 +53,27 @@ QVariant SqlDatabase::GetSql(QString &strSql, const QString &column, const QVari
     return value;
 }
 
+bool SqlDatabase::selectRow(QString &strSql, RowValues &row)
+{
+    row.clear();
+    if (!start(strSql))
+        return false;
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    bool read = run(query, strSql);
+    if (read && query.next()) {
+        const QSqlRecord record = query.record();
+        for (int column = 0; column < record.count(); ++column)
+            row.append({record.fieldName(column), query.value(column)});
+    } else if (read && query.lastError().isValid()) {
+        fail(query.lastError());
+        read = false;
+    }
+    query.finish();
+    finish();
+    return read;
+}
+
 bool SqlDatabase::execute(QString &strSql)
 {
     m_rowsChanged = -1;

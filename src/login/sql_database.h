@@ -45,6 +45,7 @@ public:
     void setWatch(ConnectionWatch *watch) { m_watch = watch; }
 
     QVariant GetSql(QString &strSql, const QString &column, const QVariant &defaultValue) override;
+    bool selectRow(QString &strSql, RowValues &row) override;
     bool execute(QString &strSql) override;
     QString m_error() const override { return m_lastError; }
     qint64 rowsChanged() const override { return m_rowsChanged; }

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +50,40 @@ qsizetype WriteAll(int descriptor, const char *data, qsizetype size)
     return done;
 }
 
+// Held while one entry is written, so that the file's length read under it is where the entry
+// starts: every appender of this program takes it first.
+bool LockForAppend(int descriptor)
+{
+    int result = 0;
+    do
+        result = ::flock(descriptor, LOCK_EX);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+off_t FileLength(int descriptor)
+{
+    struct stat status = {};
+    return ::fstat(descriptor, &status) == 0 ? status.st_size : -1;
+}
+
+// Whether the next entry may start where the file ends: it is empty, or its last byte is a line
+// break. A byte that cannot be read counts as no line break; an empty line costs nothing.
+bool EndsWithLineBreak(int descriptor, off_t length)
+{
+    char last = 0;
+    return length == 0 || (::pread(descriptor, &last, 1, length - 1) == 1 && last == '\n');
+}
+
+// Cuts off the written bytes of an entry that did not fit, unless another writer has appended
+// after them; then they stay, and the next append starts a line of its own.
+void TakeBack(int descriptor, off_t before, qsizetype written)
+{
+    if (written > 0 && FileLength(descriptor) == before + off_t(written) &&
+        ::ftruncate(descriptor, before) == 0)
+        ::fsync(descriptor);
+}
+
 bool SyncFolderOf(const QString &filePath)
 {
     const Descriptor folder(
@@ -58,19 +94,22 @@ bool SyncFolderOf(const QString &filePath)
 
 } // namespace
 
+// Read access only to see the file's last byte.
 bool AppendDurably(const QString &filePath, const QByteArray &bytes, QString &error)
 {
     const QByteArray path = QFile::encodeName(filePath);
     const bool existed = ::access(path.constData(), F_OK) == 0;
-    const Descriptor file(
-        ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (file.value < 0)
+    const Descriptor file(::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (file.value < 0 || !LockForAppend(file.value))
         return Failed(error);
-    const qsizetype written = WriteAll(file.value, bytes.constData(), bytes.size());
-    if (written < bytes.size()) {
+    const off_t before = FileLength(file.value);
+    if (before < 0)
+        return Failed(error);
+    const QByteArray entry = EndsWithLineBreak(file.value, before) ? bytes : '\n' + bytes;
+    const qsizetype written = WriteAll(file.value, entry.constData(), entry.size());
+    if (written < entry.size()) {
         const int reason = errno;
-        if (written > 0)
-            WriteAll(file.value, "\n", 1);
+        TakeBack(file.value, before, written);
         errno = reason;
         return Failed(error);
     }

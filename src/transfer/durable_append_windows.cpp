@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace {
 
 // Closes the handle when it goes out of scope, after any error has been read.
@@ -70,11 +72,48 @@ private:
     bool m_locked = false;
 };
 
+// Whether the next entry may start where the file ends: it is empty, or its last byte is a line
+// break. A byte that cannot be read counts as no line break; an empty line costs nothing.
+bool EndsWithLineBreak(HANDLE file, LONGLONG length)
+{
+    if (length == 0)
+        return true;
+    OVERLAPPED at = {};
+    at.Offset = DWORD(length - 1);
+    at.OffsetHigh = DWORD((length - 1) >> 32);
+    char last = 0;
+    DWORD read = 0;
+    return ::ReadFile(file, &last, 1, &read, &at) && read == 1 && last == '\n';
+}
+
+LONGLONG FileLength(HANDLE file)
+{
+    LARGE_INTEGER length = {};
+    return ::GetFileSizeEx(file, &length) ? length.QuadPart : -1;
+}
+
+// Cuts off the written bytes of an entry that did not fit, unless another writer has appended
+// after them; then they stay, and the next append starts a line of its own. The append handle
+// cannot set the file's end, so a handle with write access does it.
+void TakeBack(HANDLE file, const std::wstring &path, LONGLONG before, qsizetype written)
+{
+    if (written <= 0 || FileLength(file) != before + written)
+        return;
+    const FileHandle cutter(::CreateFileW(path.c_str(), FILE_WRITE_DATA,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER end = {};
+    end.QuadPart = before;
+    if (cutter.value != INVALID_HANDLE_VALUE &&
+        ::SetFilePointerEx(cutter.value, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(cutter.value))
+        ::FlushFileBuffers(cutter.value);
+}
+
 } // namespace
 
 // FILE_APPEND_DATA without FILE_WRITE_DATA: every write lands at the end, as O_APPEND does.
-// FILE_READ_DATA only so that the handle can take the append lock. FlushFileBuffers writes the
-// data and the file's entry in its folder to the disk.
+// FILE_READ_DATA so that the handle can take the append lock and see the file's last byte.
+// FlushFileBuffers writes the data and the file's entry in its folder to the disk.
 bool AppendDurably(const QString &filePath, const QByteArray &bytes, QString &error)
 {
     const std::wstring path = QDir::toNativeSeparators(filePath).toStdWString();
@@ -86,11 +125,14 @@ bool AppendDurably(const QString &filePath, const QByteArray &bytes, QString &er
     const AppendLock lock(file.value);
     if (!lock.locked())
         return Failed(error);
-    const qsizetype written = WriteAll(file.value, bytes.constData(), bytes.size());
-    if (written < bytes.size()) {
+    const LONGLONG before = FileLength(file.value);
+    if (before < 0)
+        return Failed(error);
+    const QByteArray entry = EndsWithLineBreak(file.value, before) ? bytes : '\n' + bytes;
+    const qsizetype written = WriteAll(file.value, entry.constData(), entry.size());
+    if (written < entry.size()) {
         const DWORD reason = ::GetLastError();
-        if (written > 0)
-            WriteAll(file.value, "\n", 1);
+        TakeBack(file.value, path, before, written);
         return Failed(error, reason);
     }
     if (!::FlushFileBuffers(file.value))

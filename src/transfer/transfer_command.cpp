@@ -3,6 +3,7 @@
 #include "guarded_call.h"
 #include "reference_count.h"
 #include "setting_lookup.h"
+#include "setting_row.h"
 
 const QString RolledBackText =
     QStringLiteral("Ingenting er endret: overføringen ble rullet tilbake.");
@@ -180,11 +181,22 @@ bool TransferCommand::deleteSource()
         return fail(QStringLiteral("deleteGuard"),
                     references.lockedOut ? references.failure : references.refusalText(),
                     references.lockedOut);
-    return runStatement(QStringLiteral("delete"),
-                        QStringLiteral("DELETE FROM t..Payroll WHERE ID = ") + id,
-                        QStringLiteral("- Lønnsinnstilling ") + id + QStringLiteral(" slettet"),
-                        QStringLiteral("Fant ikke lønnsinnstilling ") + id +
-                            QStringLiteral(", så ingenting er slettet."));
+    // The journal keeps the whole row, so that a setting deleted by mistake can be put back.
+    KvorraLib::RowValues row;
+    if (!ReadSettingRow(*m_connection.db(), m_request.from.id, &row, &failure))
+        return fail(QStringLiteral("delete"),
+                    QStringLiteral("Lønnsinnstilling %1 kunne ikke leses før slettingen (%2), så "
+                                   "den er ikke slettet.")
+                        .arg(id, failure),
+                    m_connection.db()->lockedOut());
+    if (!runStatement(QStringLiteral("delete"),
+                      QStringLiteral("DELETE FROM t..Payroll WHERE ID = ") + id,
+                      QStringLiteral("- Lønnsinnstilling ") + id + QStringLiteral(" slettet"),
+                      QStringLiteral("Fant ikke lønnsinnstilling ") + id +
+                          QStringLiteral(", så ingenting er slettet.")))
+        return false;
+    m_journal->recordDeletedRow(row);
+    return true;
 }
 
 // Runs one statement and logs doneLine. With a noRowText, a statement that changed no row fails

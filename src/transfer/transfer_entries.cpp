@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QSysInfo>
 
+#include <cmath>
+
 namespace {
 
 QJsonValue TextOrNull(const QString &text)
@@ -52,6 +54,43 @@ QJsonObject GuardObject(const SettingReferences &references)
             {QStringLiteral("failure"), TextOrNull(references.failure)}};
 }
 
+// A column's value as JSON: numbers as numbers, binary data as base64 text, a null as null, and
+// everything else (text, dates) as the engine's text.
+QJsonValue ColumnValue(const QVariant &value)
+{
+    if (value.isNull())
+        return QJsonValue();
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return value.toLongLong();
+    case QMetaType::Float:
+    case QMetaType::Double:
+        if (std::isfinite(value.toDouble()))
+            return value.toDouble();
+        break;
+    case QMetaType::QByteArray:
+        return QString::fromLatin1(value.toByteArray().toBase64());
+    default:
+        break;
+    }
+    return value.toString();
+}
+
+QJsonObject RowObject(const KvorraLib::RowValues &row)
+{
+    QJsonObject object;
+    for (const auto &[column, value] : row)
+        object.insert(column, ColumnValue(value));
+    return object;
+}
+
 } // namespace
 
 QJsonObject StartedEntry(const TransferStart &start)
@@ -80,6 +119,8 @@ QJsonObject EndedEntry(const TransferEnd &end)
     entry.insert(QStringLiteral("statements"), statements);
     entry.insert(QStringLiteral("deleteGuard"),
                  end.deleteGuard ? GuardObject(*end.deleteGuard) : QJsonValue());
+    entry.insert(QStringLiteral("deletedRow"),
+                 end.deletedRow ? RowObject(*end.deletedRow) : QJsonValue());
     entry.insert(QStringLiteral("outcome"), end.outcome);
     entry.insert(QStringLiteral("failedStep"), TextOrNull(end.failedStep));
     entry.insert(QStringLiteral("failure"), TextOrNull(end.failure));

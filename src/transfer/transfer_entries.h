@@ -49,6 +49,8 @@ struct TransferEnd
     QList<StatementResult> statements;
     // What the delete guard counted before it let the source's delete go ahead or refused it.
     std::optional<SettingReferences> deleteGuard;
+    // The source's row as it was read just before its DELETE ran; nullopt when none ran.
+    std::optional<KvorraLib::RowValues> deletedRow;
     QString outcome;
     QString failedStep;
     QString failure;

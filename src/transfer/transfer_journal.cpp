@@ -35,6 +35,11 @@ void TransferJournal::recordDeleteGuard(const SettingReferences &references)
     m_end.deleteGuard = references;
 }
 
+void TransferJournal::recordDeletedRow(const KvorraLib::RowValues &row)
+{
+    m_end.deletedRow = row;
+}
+
 void TransferJournal::recordFailure(const QString &step, const QString &failureLine)
 {
     m_end.failedStep = step;

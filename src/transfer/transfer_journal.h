@@ -15,6 +15,8 @@ public:
     bool start(TransferStart facts, QString &error);
     void recordStatement(const StatementResult &result);
     void recordDeleteGuard(const SettingReferences &references);
+    // The source's row, read before the DELETE that removed it.
+    void recordDeletedRow(const KvorraLib::RowValues &row);
     // The transfer failed at step with this "FEIL - " line.
     void recordFailure(const QString &step, const QString &failureLine);
     // The transaction's end: committed, or else rolled back.

@@ -20,6 +20,7 @@ const QString MovedLog150To200 =
 
 using Sent::CountReferences;
 using Sent::DeleteSetting;
+using Sent::ReadSetting;
 
 QString InUseText(int id, const QString &perYear)
 {
@@ -135,7 +136,8 @@ private slots:
         const QString deleteLine = "\r\n" + DeleteStart + QString::number(source);
         if (refusal.isEmpty()) {
             QVERIFY(m_fixture->boxes.asked.isEmpty());
-            QCOMPARE(m_fixture->trace.statements, CountReferences(source) << DeleteSetting(source));
+            QCOMPARE(m_fixture->trace.statements,
+                     CountReferences(source) << ReadSetting(source) << DeleteSetting(source));
             QCOMPARE(transferLog(),
                      deleteLine + "\r\n- Lønnsinnstilling 101 slettet\r\n" + EndLine);
         } else {
@@ -200,7 +202,8 @@ private slots:
         prepare("101", "777");
         m_fixture->click("cmdTransfer");
         QVERIFY(m_fixture->boxes.asked.isEmpty());
-        QCOMPARE(m_fixture->trace.statements, CountReferences(101) << DeleteSetting(101));
+        QCOMPARE(m_fixture->trace.statements, CountReferences(101)
+                                                  << ReadSetting(101) << DeleteSetting(101));
         verifyBothYears(PayrollRowsBefore, InvoiceRowsBefore, Without(SettingsBefore, "101:101"));
     }
 

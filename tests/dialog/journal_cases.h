@@ -117,9 +117,11 @@ private slots:
         const QDateTime returnedAt = QDateTime::currentDateTimeUtc();
 
         QStringList sentToDatabase = statements;
-        if (deleteSource) // the delete guard's reads in the connected year go before the delete
-            sentToDatabase =
-                sentToDatabase.mid(0, 2) + Sent::CountReferences(150) + sentToDatabase.mid(2);
+        // The delete guard's reads in the connected year and the read of the row go before the
+        // delete.
+        if (deleteSource)
+            sentToDatabase = sentToDatabase.mid(0, 2) + Sent::CountReferences(150) +
+                             QStringList{Sent::ReadSetting(150)} + sentToDatabase.mid(2);
         QCOMPARE(sentWithoutLookups(), sentToDatabase);
         QVERIFY2(!transferLog().contains(QStringLiteral("FEIL")), qPrintable(transferLog()));
         const QList<QJsonObject> entries = journal();
@@ -139,10 +141,14 @@ private slots:
         QCOMPARE(ended[u"outcome"].toString(), QStringLiteral("committed"));
         QVERIFY(ended[u"failedStep"].isNull());
         QVERIFY(ended[u"failure"].isNull());
-        if (deleteSource)
+        if (deleteSource) {
             QCOMPARE(ended[u"deleteGuard"].toObject(), GuardRecord(0, 0));
-        else
+            QCOMPARE(ended[u"deletedRow"].toObject(),
+                     settingRow({150, QStringLiteral("120"), QJsonValue(), QJsonValue()}));
+        } else {
             QVERIFY(ended[u"deleteGuard"].isNull());
+            QVERIFY(ended.contains(u"deletedRow") && ended[u"deletedRow"].isNull());
+        }
         const Counts after = counts();
         // Each statement's rows are the rows that left setting 150 in its table.
         const QList<qint64> changed = {before.payroll - after.payroll,
@@ -157,6 +163,56 @@ private slots:
             QCOMPARE(statement[u"rowsChanged"].toInteger(-1), changed.at(index));
         }
         QVERIFY(changed.at(2) == (deleteSource ? 1 : 0));
+    }
+
+    // The deleted setting's whole row, each column by the engine's name and kind, so that it can
+    // be put back by hand. Setting 101 is in no transaction, so it is deleted without a move.
+    void deletedRowIsJournalled_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QJsonValue>("activities");
+        QTest::addColumn<QJsonValue>("description");
+        QTest::newRow("text with quotes, null number")
+            << "ActivitiesRef = NULL, Description = 'Lønn «fast» ''A'' \\ \"B\"'" << QJsonValue()
+            << QJsonValue(QStringLiteral("Lønn «fast» 'A' \\ \"B\""));
+        QTest::newRow("largest number, null text")
+            << "ActivitiesRef = 2147483647, Description = NULL" << QJsonValue(2147483647)
+            << QJsonValue();
+    }
+    void deletedRowIsJournalled()
+    {
+        QFETCH(QString, change);
+        QFETCH(QJsonValue, activities);
+        QFETCH(QJsonValue, description);
+        m_fixture->store().run(ClientStore::Part::Client, 1001, 2026,
+                               "UPDATE Payroll SET " + change + " WHERE id = 101");
+        prepare("777", true, QStringLiteral("101"));
+        m_fixture->click("cmdTransfer");
+
+        QCOMPARE(counts(101).setting, 0);
+        const QList<QJsonObject> entries = journal();
+        QCOMPARE(entries.size(), 2);
+        const QJsonObject ended = entries.at(1);
+        QCOMPARE(ended[u"outcome"].toString(), QStringLiteral("committed"));
+        QCOMPARE(ended[u"deletedRow"].toObject(),
+                 settingRow({101, QStringLiteral("101"), activities, description}));
+    }
+
+    // A DELETE that fails leaves the row where it was, so none is recorded as deleted.
+    void failedDeleteRecordsNoRow()
+    {
+        m_fixture->store().refuse(ClientStore::Part::Client, 1001, 2026, "Payroll", "DELETE",
+                                  "Lønnsinnstillingen er i bruk");
+        prepare("777", true, QStringLiteral("101"));
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->click("cmdTransfer");
+
+        QCOMPARE(counts(101).setting, 1);
+        const QList<QJsonObject> entries = journal();
+        QCOMPARE(entries.size(), 2);
+        const QJsonObject ended = entries.at(1);
+        QCOMPARE(ended[u"failedStep"].toString(), QStringLiteral("delete"));
+        QVERIFY(ended.contains(u"deletedRow") && ended[u"deletedRow"].isNull());
     }
 
     // An unknown target skips the move; the delete guard finds setting 150 still in use and
@@ -178,6 +234,7 @@ private slots:
         const QJsonObject ended = entries.at(1);
         QCOMPARE(ended[u"statements"].toArray(), QJsonArray());
         QCOMPARE(ended[u"deleteGuard"].toObject(), GuardRecord(before.payroll, before.invoice));
+        QVERIFY(ended.contains(u"deletedRow") && ended[u"deletedRow"].isNull());
         QCOMPARE(ended[u"outcome"].toString(), QStringLiteral("rolled back"));
         QCOMPARE(ended[u"failedStep"].toString(), QStringLiteral("deleteGuard"));
         const QString failureLine =
@@ -303,7 +360,10 @@ private slots:
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->click("cmdTransfer");
 
-        QCOMPARE(sentWithoutLookups().size(), 5);
+        QCOMPARE(sentWithoutLookups(),
+                 QStringList({Sent::MovePayroll(150, 200), Sent::MoveInvoice(150, 200)}) +
+                     Sent::CountReferences(150) +
+                     QStringList({Sent::ReadSetting(150), Sent::DeleteSetting(150)}));
         QCOMPARE(counts().setting, 0);
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString message = m_fixture->boxes.asked.at(1).text;
@@ -314,9 +374,9 @@ private slots:
     }
 
 private:
-    void prepare(const QString &to, bool deleteSource)
+    void prepare(const QString &to, bool deleteSource, const QString &from = QStringLiteral("150"))
     {
-        m_fixture->paste("txtGrid_FROM", QStringLiteral("150"));
+        m_fixture->paste("txtGrid_FROM", from);
         m_fixture->paste("txtGRID_to", to);
         m_fixture->control<QCheckBox>("chkDelete")->setChecked(deleteSource);
         m_fixture->trace.statements.clear();
@@ -384,18 +444,32 @@ private:
         m_readOnlyFolder.clear();
     }
 
-    qint64 count(ClientStore::Part part, const char *query) const
+    qint64 count(ClientStore::Part part, const QString &query) const
     {
-        const QStringList rows =
-            m_fixture->store().pairs(part, 1001, 2026, QString::fromLatin1(query));
+        const QStringList rows = m_fixture->store().pairs(part, 1001, 2026, query);
         return rows.isEmpty() ? -1 : rows.first().section(u':', 0, 0).toLongLong();
     }
-    Counts counts() const
+    Counts counts(qint32 setting = 150) const
     {
         const auto year = ClientStore::Part::Year;
-        return {count(year, "SELECT COUNT(*), 0 FROM TransPayroll WHERE GridColRef = 150"),
-                count(year, "SELECT COUNT(*), 0 FROM TransInvoice WHERE GridColRef = 150"),
-                count(ClientStore::Part::Client, "SELECT COUNT(*), 0 FROM Payroll WHERE id = 150")};
+        const QString where = QStringLiteral(" = ") + QString::number(setting);
+        return {
+            count(year, "SELECT COUNT(*), 0 FROM TransPayroll WHERE GridColRef" + where),
+            count(year, "SELECT COUNT(*), 0 FROM TransInvoice WHERE GridColRef" + where),
+            count(ClientStore::Part::Client, "SELECT COUNT(*), 0 FROM Payroll WHERE id" + where)};
+    }
+
+    // A Payroll row as the journal keeps it, under the column names the engine gives: as
+    // created on SQLite, folded to lower case by PostgreSQL.
+    QJsonObject settingRow(const QList<QJsonValue> &values) const
+    {
+        QJsonObject row;
+        const QStringList columns = {"id", "SalaryType", "ActivitiesRef", "Description"};
+        for (qsizetype index = 0; index < columns.size(); ++index)
+            row.insert(m_backend == DialogBackend::Postgres ? columns[index].toLower()
+                                                            : columns[index],
+                       values[index]);
+        return row;
     }
 
     // Every line of the journal file, each of which must be a whole JSON object.

@@ -75,7 +75,8 @@ private slots:
         QTest::addColumn<QStringList>("invoiceRows");
         QTest::addColumn<QStringList>("settings");
         const QStringList all = Recheck + QStringList{MovePayroll, MoveInvoice} +
-                                Sent::CountReferences(150) + QStringList{DeleteSource};
+                                Sent::CountReferences(150) +
+                                QStringList{Sent::ReadSetting(150), DeleteSource};
         const QString beforeDelete = StartLine + MovedLines + DeleteLine;
         // A fault that the transaction meets at its start (a lock not had, a file it cannot
         // write, a file gone from under the connection) sends no statement of the transfer.

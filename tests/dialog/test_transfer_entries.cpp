@@ -3,6 +3,7 @@
 #include "transfer_entries.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -45,6 +46,7 @@ private slots:
                                          {QStringLiteral("payroll"), 0},
                                          {QStringLiteral("invoice"), 3}}}));
         QCOMPARE(guard[u"failure"].toString(), QStringLiteral("låst"));
+        QVERIFY(entry.contains(u"deletedRow") && entry[u"deletedRow"].isNull());
         QCOMPARE(entry[u"outcome"].toString(), end.outcome);
         QCOMPARE(entry[u"failedStep"].toString(), end.failedStep);
         QCOMPARE(entry[u"failure"].toString(), end.failure);
@@ -57,6 +59,44 @@ private slots:
         QCOMPARE(statements[2].toObject(),
                  (QJsonObject{{QStringLiteral("sql"), "DELETE c"},
                               {QStringLiteral("failure"), "låst\nlinje"}}));
+    }
+
+    // Each column of a deleted row keeps its kind as the engine gave it: a number that is text in
+    // the database stays text, and a large integer loses no digit.
+    void deletedRowKeepsEachKind_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("64-bit integer") << QVariant(qint64(150)) << QByteArray("150");
+        QTest::newRow("integer past a double's digits")
+            << QVariant(qint64(9007199254740993)) << QByteArray("9007199254740993");
+        QTest::newRow("32-bit integer") << QVariant(int(-7)) << QByteArray("-7");
+        QTest::newRow("decimal") << QVariant(12.25) << QByteArray("12.25");
+        QTest::newRow("digits as text")
+            << QVariant(QStringLiteral("0120")) << QByteArray("\"0120\"");
+        QTest::newRow("text") << QVariant(QStringLiteral("Lønn «A»\n\"B\""))
+                              << QByteArray("\"Lønn «A»\\n\\\"B\\\"\"");
+        QTest::newRow("empty text") << QVariant(QString("")) << QByteArray("\"\"");
+        QTest::newRow("null integer")
+            << QVariant(QMetaType::fromType<qint64>()) << QByteArray("null");
+        QTest::newRow("null text")
+            << QVariant(QMetaType::fromType<QString>()) << QByteArray("null");
+        QTest::newRow("binary") << QVariant(QByteArray("\0\xff ab", 5))
+                                << QByteArray("\"AP8gYWI=\"");
+        QTest::newRow("truth value") << QVariant(true) << QByteArray("true");
+        QTest::newRow("date") << QVariant(QDate(2026, 12, 13)) << QByteArray("\"2026-12-13\"");
+    }
+    void deletedRowKeepsEachKind()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QByteArray, json);
+        TransferEnd end;
+        end.deletedRow = KvorraLib::RowValues{{QStringLiteral("id"), qint64(101)},
+                                              {QStringLiteral("Column"), value}};
+        const QByteArray line = EntryLine(EndedEntry(end));
+
+        QVERIFY2(line.contains("\"deletedRow\":{\"Column\":" + json + ",\"id\":101}"),
+                 line.constData());
     }
 
     void startedEntryLeavesUnknownsNull()

@@ -14,6 +14,7 @@ using Sent::DeleteSetting;
 using Sent::Lookups;
 using Sent::MoveInvoice;
 using Sent::MovePayroll;
+using Sent::ReadSetting;
 
 // Both settings looked up again just before the move.
 const QStringList Recheck150And200 = Lookups(150) + Lookups(200);
@@ -55,6 +56,11 @@ public:
     {
         emit statementReceived(strSql);
         return QStringLiteral("600");
+    }
+    bool selectRow(QString &strSql, KvorraLib::RowValues &) override
+    {
+        emit statementReceived(strSql);
+        throw std::runtime_error("Forbindelsen til databasen ble brutt");
     }
     bool execute(QString &strSql) override
     {
@@ -202,7 +208,7 @@ private slots:
             Recheck150And200 + QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)};
         QString log = StartLine150To200 + "\r\n" + PayrollMovedLine + "\r\n" + InvoiceMovedLine;
         if (deleteSource) {
-            statements << CountReferences(150) << DeleteSetting(150);
+            statements << CountReferences(150) << ReadSetting(150) << DeleteSetting(150);
             log += "\r\n" + DeleteLines150;
         }
         log += "\r\n" + EndLine;
@@ -234,7 +240,8 @@ private slots:
         prepare("101", "777", true);
         m_fixture->click("cmdTransfer");
         QVERIFY(m_fixture->boxes.asked.isEmpty());
-        QCOMPARE(m_fixture->trace.statements, CountReferences(101) << DeleteSetting(101));
+        QCOMPARE(m_fixture->trace.statements, CountReferences(101)
+                                                  << ReadSetting(101) << DeleteSetting(101));
         QCOMPARE(transferLog(), QStringLiteral("\r\nSletter lønnsinnstilling/gridcol 101\r\n"
                                                "- Lønnsinnstilling 101 slettet\r\n") +
                                     EndLine);
@@ -315,7 +322,8 @@ private slots:
         const QString failure = "Fant ikke lønnsinnstilling 101, så ingenting er slettet.";
         QCOMPARE(m_fixture->boxes.asked,
                  QList<MessageBoxes::Request>{FailureBox(RolledBackBox(failure))});
-        QCOMPARE(m_fixture->trace.statements, CountReferences(101) << DeleteSetting(101));
+        QCOMPARE(m_fixture->trace.statements, CountReferences(101)
+                                                  << ReadSetting(101) << DeleteSetting(101));
         QCOMPARE(transferLog(),
                  "\r\nSletter lønnsinnstilling/gridcol 101" + RolledBackLog(failure));
         verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore,
@@ -348,7 +356,8 @@ private slots:
                                 << "Lønnsinnstillingen er i bruk"
                                 << Recheck150And200 +
                                        QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)} +
-                                       CountReferences(150) + QStringList{DeleteSetting(150)}
+                                       CountReferences(150) +
+                                       QStringList{ReadSetting(150), DeleteSetting(150)}
                                 << StartLine150To200 + "\r\n" + PayrollMovedLine + "\r\n" +
                                        InvoiceMovedLine +
                                        "\r\nSletter lønnsinnstilling/gridcol 150";

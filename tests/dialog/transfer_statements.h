@@ -22,6 +22,11 @@ inline QString DeleteSetting(int id)
 {
     return QStringLiteral("DELETE FROM t..Payroll WHERE ID = %1").arg(id);
 }
+// The source's whole row, read for the journal just before it is deleted.
+inline QString ReadSetting(int id)
+{
+    return QStringLiteral("SELECT * FROM t..Payroll WHERE ID = %1").arg(id);
+}
 // Whether the setting exists: the first lookup of every id above 100.
 inline QString Exists(int id)
 {

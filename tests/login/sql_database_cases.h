@@ -138,6 +138,45 @@ private slots:
         QCOMPARE(db()->m_error(), QString());
     }
 
+    // A whole row by the engine's column names (compared without case: a server folds them), a
+    // null apart from an empty text, no row apart from a failure.
+    void selectRow_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QStringList>("row");
+        QTest::newRow("every column")
+            << "SELECT * FROM t..Payroll WHERE ID = 501" << true
+            << QStringList{"id=501", "salarytype=110", "activitiesref=3", "description=Timelønn"};
+        QTest::newRow("null columns")
+            << "SELECT * FROM t..Payroll WHERE ID = 102" << true
+            << QStringList{"id=102", "salarytype null", "activitiesref null",
+                           "description=Uten lønnsart"};
+        QTest::newRow("no row") << "SELECT * FROM t..Payroll WHERE ID = 999" << true
+                                << QStringList();
+        QTest::newRow("missing table") << "SELECT * FROM t..NoTable" << false << QStringList();
+    }
+    void selectRow()
+    {
+        QFETCH(QString, statement);
+        QFETCH(bool, succeeds);
+        QFETCH(QStringList, row);
+        QSignalSpy received(db(), &Database::statementReceived);
+        QString strSql = statement;
+        KvorraLib::RowValues values{{QStringLiteral("stale"), 1}};
+        QCOMPARE(db()->selectRow(strSql, values), succeeds);
+
+        QCOMPARE(strSql, statement);
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(db()->m_error().isEmpty(), succeeds);
+        QStringList read;
+        for (const auto &[column, value] : values)
+            read.append(column.toLower() + (value.isNull()
+                                                ? QStringLiteral(" null")
+                                                : QStringLiteral("=") + value.toString()));
+        QCOMPARE(read, row);
+    }
+
     // m_error describes the last call only.
     void successClearsTheLastFailure()
     {

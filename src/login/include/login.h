@@ -28,8 +28,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace KvorraLib {
+
+// One row as the engine gives it: each column's name and value, in the order of the select list.
+// A null column holds a null QVariant.
+using RowValues = QList<std::pair<QString, QVariant>>;
 
 // Runs statements on the databases of one login.
 class Database : public QObject
@@ -47,20 +52,25 @@ public:
     // the caller wrote it.
     virtual QVariant GetSql(QString &strSql, const QString &column,
                             const QVariant &defaultValue) = 0;
+    // Every column of the first row that strSql selects, into row; an empty row when it selects
+    // none. False when it failed, with the engine's message in m_error. strSql is left as the
+    // caller wrote it.
+    virtual bool selectRow(QString &strSql, RowValues &row) = 0;
     // Runs strSql; false when it failed, with the engine's message in m_error. strSql is left as
     // the caller wrote it.
     virtual bool execute(QString &strSql) = 0;
-    // The failure of the last GetSql or execute; empty when that call succeeded.
+    // The failure of the last GetSql, selectRow or execute; empty when that call succeeded.
     virtual QString m_error() const = 0;
     // How many rows the last execute inserted, changed or deleted; -1 when it failed or the
-    // engine cannot tell. GetSql leaves it as it was.
+    // engine cannot tell. GetSql and selectRow leave it as it was.
     virtual qint64 rowsChanged() const = 0;
-    // Whether the last failure of GetSql or execute was a lock that another program held longer
-    // than the connection waits for one (see Transaction).
+    // Whether the last failure of GetSql, selectRow or execute was a lock that another program held
+    // longer than the connection waits for one (see Transaction).
     virtual bool lockedOut() const { return false; }
 
 signals:
-    // Every statement handed to GetSql or execute, as the caller wrote it, before it runs.
+    // Every statement handed to GetSql, selectRow or execute, as the caller wrote it, before it
+    // runs.
     void statementReceived(const QString &statement);
 };
 
