@@ -126,6 +126,7 @@ std::unique_ptr<QMessageBox> QtMessageBoxes::build(const Request &request, QWidg
                                              toQtButtons(request.buttons), owner);
     // Texts come from the database and the login component: never read them as markup.
     box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(request.informativeText);
     setNorwegianTexts(*box);
     box->setDefaultButton(toQtButton(request.defaultAnswer.value_or(firstAnswer(request.buttons))));
     box->setEscapeButton(toQtButton(cancellingAnswer(request.buttons)));
