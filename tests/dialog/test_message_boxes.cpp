@@ -1,7 +1,7 @@
 // The real message boxes (QtMessageBoxes), shown offscreen: what each box shows, which answer
 // each key gives, who owns it, and a confirmation answered by Enter alone inside the dialog.
 #include "dialog_fixture.h"
-#include "qt_message_boxes.h"
+#include "key_pressing_boxes.h"
 
 #include <QKeySequence>
 #include <QMessageBox>
@@ -19,26 +19,6 @@ using Answer = MessageBoxes::Answer;
 // Markup that a box reading rich text would turn into bold.
 const QString MarkupText = QStringLiteral("<b>FEIL</b> & <i>mer</i>");
 
-// Shows the built box and waits until it is the active window, so that its keys and
-// accelerators reach it as a user's would.
-bool showActive(QMessageBox &box)
-{
-    box.show();
-    return QTest::qWaitForWindowActive(&box);
-}
-
-// Presses keys where the box has its keyboard focus; "close" closes the box as its close box does.
-void press(QMessageBox &box, const QString &keys)
-{
-    if (keys == u"close") {
-        box.close();
-        return;
-    }
-    const QKeyCombination combination = QKeySequence(keys)[0];
-    QWidget *focus = box.focusWidget() ? box.focusWidget() : &box;
-    QTest::keyClick(focus, combination.key(), combination.keyboardModifiers());
-}
-
 QStringList buttonTexts(const QMessageBox &box)
 {
     QStringList texts;
@@ -47,39 +27,6 @@ QStringList buttonTexts(const QMessageBox &box)
     std::sort(texts.begin(), texts.end());
     return texts;
 }
-
-// The real adapter, except that instead of waiting for a user it presses keys in each box it
-// shows and notes what it saw there.
-class KeyPressingBoxes : public QtMessageBoxes
-{
-public:
-    explicit KeyPressingBoxes(QString keys) : m_keys(std::move(keys)) {}
-
-    struct Seen
-    {
-        QString focusedButton;
-        QWidget *parent = nullptr;
-        bool answered = false;
-    };
-    QList<Seen> seen;
-
-protected:
-    void run(QMessageBox &box) override
-    {
-        Seen shown;
-        if (showActive(box)) {
-            const auto *focused = qobject_cast<const QAbstractButton *>(box.focusWidget());
-            shown.focusedButton = focused ? focused->text() : QString();
-            press(box, m_keys);
-        }
-        shown.parent = box.parentWidget();
-        shown.answered = box.clickedButton() && !box.isVisible();
-        seen.append(shown);
-    }
-
-private:
-    QString m_keys;
-};
 
 } // namespace
 
