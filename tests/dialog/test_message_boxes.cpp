@@ -2,6 +2,7 @@
 // each key gives, who owns it, and a confirmation answered by Enter alone inside the dialog.
 #include "dialog_fixture.h"
 #include "key_pressing_boxes.h"
+#include "transfer_statements.h"
 
 #include <QKeySequence>
 #include <QMessageBox>
@@ -247,7 +248,8 @@ private slots:
         QCOMPARE(confirmation.parent, &dialog);
         QCOMPARE(confirmation.focusedButton, QStringLiteral("&Nei"));
         QVERIFY(confirmation.answered);
-        QCOMPARE(fixture.trace.statements.size(), lookups);
+        // Only the confirmation's count was read.
+        QCOMPARE(fixture.trace.statements.mid(lookups), Sent::CountReferences(150));
         QCOMPARE(fixture.label("lblTransferStatus")->text(), QString());
         QCOMPARE(rows(), before);
     }
