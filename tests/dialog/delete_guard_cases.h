@@ -6,6 +6,7 @@
 #include "dialog_fixture.h"
 #include "sample_rows.h"
 #include "transfer_statements.h"
+#include "wrapped_login.h"
 
 namespace {
 
@@ -64,27 +65,7 @@ private:
     std::unique_ptr<KvorraLib::Connection> m_real;
 };
 
-class SingleYearLogin : public KvorraLib::LoginComponent
-{
-public:
-    explicit SingleYearLogin(std::unique_ptr<KvorraLib::LoginComponent> real)
-        : m_real(std::move(real))
-    {
-    }
-    bool Loginn(qint32 clientNumber, const QString &userName, const QString &password,
-                std::unique_ptr<KvorraLib::Connection> &connection, qint32 year) override
-    {
-        std::unique_ptr<KvorraLib::Connection> real;
-        if (!m_real->Loginn(clientNumber, userName, password, real, year))
-            return false;
-        connection = std::make_unique<SingleYearConnection>(std::move(real));
-        return true;
-    }
-    QString m_error() const override { return m_real->m_error(); }
-
-private:
-    std::unique_ptr<KvorraLib::LoginComponent> m_real;
-};
+using SingleYearLogin = WrappedLogin<SingleYearConnection>;
 
 } // namespace
 

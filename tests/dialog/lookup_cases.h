@@ -141,11 +141,15 @@ private slots:
                  (QStringList{ExistenceQuery(150), ExistenceQuery(200)}));
         for (const Side &side : Sides) {
             QLabel *label = m_fixture->label(side.description);
+            // The label may cut the message short with "…"; the tooltip holds all of it.
             QVERIFY2(label->text().startsWith("Feil ved oppslag: "), qPrintable(label->text()));
-            QVERIFY2(label->text().contains("payroll", Qt::CaseInsensitive),
+            QVERIFY2(label->toolTip().contains("payroll", Qt::CaseInsensitive),
+                     qPrintable(label->toolTip()));
+            QVERIFY2(label->text() == label->toolTip() ||
+                         (label->text().endsWith(u'…') &&
+                          label->toolTip().startsWith(label->text().chopped(1))),
                      qPrintable(label->text()));
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-            QCOMPARE(label->toolTip(), label->text());
         }
         m_fixture->trace.statements.clear();
         m_fixture->click("cmdTransfer");

@@ -8,6 +8,7 @@
 #include "key_pressing_boxes.h"
 #include "sample_rows.h"
 #include "transfer_statements.h"
+#include "wrapped_login.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,27 +89,7 @@ private:
     CountlessDatabase m_database;
 };
 
-class CountlessLogin : public KvorraLib::LoginComponent
-{
-public:
-    explicit CountlessLogin(std::unique_ptr<KvorraLib::LoginComponent> real)
-        : m_real(std::move(real))
-    {
-    }
-    bool Loginn(qint32 clientNumber, const QString &userName, const QString &password,
-                std::unique_ptr<KvorraLib::Connection> &connection, qint32 year) override
-    {
-        std::unique_ptr<KvorraLib::Connection> real;
-        if (!m_real->Loginn(clientNumber, userName, password, real, year))
-            return false;
-        connection = std::make_unique<CountlessConnection>(std::move(real));
-        return true;
-    }
-    QString m_error() const override { return m_real->m_error(); }
-
-private:
-    std::unique_ptr<KvorraLib::LoginComponent> m_real;
-};
+using CountlessLogin = WrappedLogin<CountlessConnection>;
 
 } // namespace
 
