@@ -99,6 +99,30 @@ private slots:
         QCOMPARE(label->textFormat(), Qt::PlainText);
     }
 
+    // The informative text shows below the text, as written too; a box without one has none.
+    void informativeText()
+    {
+        MessageBoxes::Request request{"Er du HELT sikker? 100%?",
+                                      "Vet du hva du gjør?",
+                                      Icon::Question,
+                                      Buttons::YesNo,
+                                      Answer::No,
+                                      MarkupText};
+        const std::unique_ptr<QMessageBox> box = QtMessageBoxes::build(request, nullptr);
+        QVERIFY(showActive(*box));
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(label);
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), MarkupText);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+
+        request.informativeText.clear();
+        const std::unique_ptr<QMessageBox> plain = QtMessageBoxes::build(request, nullptr);
+        QVERIFY(showActive(*plain));
+        const auto *none = plain->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(!none || !none->isVisible());
+    }
+
     // "close" is the window's close box; accelerators are the underlined letters.
     void answers_data()
     {
