@@ -154,9 +154,10 @@ private slots:
         m_fixture->trace.statements.clear();
         m_fixture->click("cmdTransfer");
         QCOMPARE(m_fixture->trace.statements, QStringList());
-        QCOMPARE(m_fixture->label("lblTransferStatus")->text(),
-                 QStringLiteral("\r\nOppdatering fullført, sjekk at dataene er riktige. "
-                                "Lønnsinnstilling må slettes manuelt."));
+        QCOMPARE(
+            m_fixture->label("lblTransferStatus")->text(),
+            QStringLiteral("\r\nIngen transaksjoner er flyttet: FRA gridcol 150 og TIL gridcol "
+                           "200 er ikke beskrevet."));
 
         m_fixture->store().run(client, 1001, 2026, "ALTER TABLE PayrollAway RENAME TO Payroll");
         QTest::keyClick(m_fixture->box("txtGrid_FROM"), Qt::Key_End);
@@ -165,7 +166,8 @@ private slots:
         QLabel *from = m_fixture->label("lbl_FROM_Text");
         QCOMPARE(from->text(), QStringLiteral("Lønnsart 120 (Klient/system)"));
         QCOMPARE(from->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        QCOMPARE(from->toolTip(), QString());
+        // The failure's tooltip is gone; the tooltip holds the description now.
+        QCOMPARE(from->toolTip(), QStringLiteral("Lønnsart 120 (Klient/system)"));
         // A later connect looks the other side up again.
         m_fixture->click("cmdConnect");
         m_fixture->click("cmdConnect");
