@@ -91,7 +91,11 @@ MessageBoxes::Answer frmTransfer::Ask(const QString &text, const QString &title,
                                       MessageBoxes::Icon icon, MessageBoxes::Buttons buttons,
                                       std::optional<MessageBoxes::Answer> defaultAnswer)
 {
+    return Ask({text, title, icon, buttons, defaultAnswer});
+}
+
+MessageBoxes::Answer frmTransfer::Ask(const MessageBoxes::Request &request)
+{
     // The reminder before the first show stands alone; every later box belongs to the dialog.
-    return m_messageBoxes.ask({text, title, icon, buttons, defaultAnswer},
-                              isVisible() ? this : nullptr);
+    return m_messageBoxes.ask(request, isVisible() ? this : nullptr);
 }

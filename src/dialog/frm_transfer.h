@@ -80,6 +80,7 @@ private:
     void onTransferClicked();
     bool TransferIdsAccepted();
     bool MoveConfirmed();
+    bool DeleteConfirmed();
     TransferRequest Request(bool move) const;
     void ShowResult(const TransferResult &result);
     void FailTransfer(const QString &boxText, const QStringList &lines);
@@ -89,6 +90,7 @@ private:
     MessageBoxes::Answer Ask(const QString &text, const QString &title, MessageBoxes::Icon icon,
                              MessageBoxes::Buttons buttons,
                              std::optional<MessageBoxes::Answer> defaultAnswer = std::nullopt);
+    MessageBoxes::Answer Ask(const MessageBoxes::Request &request);
 
     const KvorraLib::ComponentRegistry &m_components;
     MessageBoxes &m_messageBoxes;

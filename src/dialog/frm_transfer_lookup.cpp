@@ -11,9 +11,13 @@ namespace {
 
 constexpr qint32 LargestUnlookedId = 100;
 
+// The label has a fixed width: a text that does not fit ends in "…", and the whole text is the
+// label's tooltip.
 void ShowInLabel(QLabel *label, const QString &text, const QColor &colour)
 {
-    label->setText(text);
+    label->setText(
+        label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width()));
+    label->setToolTip(text);
     SetTextColour(label, colour);
 }
 
@@ -37,7 +41,6 @@ void frmTransfer::LookupSetting(const QString &text, qint32 &id, QLabel *label, 
 {
     id = BoxNumber(text);
     ShowInLabel(label, QString(), DescriptionBlue);
-    label->setToolTip(QString());
     valid = false;
     described.reset();
     if (id <= LargestUnlookedId || !CurrentDatabase())
@@ -47,13 +50,11 @@ void frmTransfer::LookupSetting(const QString &text, qint32 &id, QLabel *label, 
     if (!DescribeSetting(*CurrentDatabase(), id, &described, &failure)) {
         const QString shown = QStringLiteral("Feil ved oppslag: ") + VisibleText(failure);
         ShowInLabel(label, shown, FailureRed);
-        // The label is one short line; the whole message stays readable on hovering.
-        label->setToolTip(shown);
         return;
     }
     if (!described)
         return;
-    label->setText(described->shown());
+    ShowInLabel(label, described->shown(), DescriptionBlue);
     valid = true;
 }
 

@@ -36,9 +36,9 @@ void frmTransfer::onTransferClicked()
     lblTransferStatus->setText(QString());
     if (!TransferIdsAccepted())
         return;
-    // Without both settings described the move is skipped without a word.
+    // Without both settings described the move is skipped, and a delete is confirmed on its own.
     const bool move = m_fromValid && m_toValid;
-    if (move && !MoveConfirmed())
+    if (move ? !MoveConfirmed() : chkDelete->isChecked() && !DeleteConfirmed())
         return;
     TransferCommand command(*m_connection, Request(move));
     ShowResult(command.run());
@@ -69,22 +69,15 @@ bool frmTransfer::TransferIdsAccepted()
     return true;
 }
 
-// A bare Enter answers No.
-bool frmTransfer::MoveConfirmed()
-{
-    return Ask(QStringLiteral("Er du HELT sikker? 100%?"), QStringLiteral("Vet du hva du gjør?"),
-               MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo,
-               MessageBoxes::Answer::No) == MessageBoxes::Answer::Yes;
-}
-
 // The journal records the descriptions as the user sees them when the transfer starts.
 TransferRequest frmTransfer::Request(bool move) const
 {
     TransferRequest request;
     request.clientNumber = m_clientNumber;
     request.year = m_year;
-    request.from = {m_fromId, lbl_FROM_Text->text()};
-    request.to = {m_toId, lbl_TO_Text->text()};
+    // The tooltip holds the whole of a description the label shows cut short.
+    request.from = {m_fromId, lbl_FROM_Text->toolTip()};
+    request.to = {m_toId, lbl_TO_Text->toolTip()};
     request.fromDescription = m_fromDescription;
     request.toDescription = m_toDescription;
     request.move = move;

@@ -24,6 +24,8 @@ public:
         // The button that Enter presses and that has the focus; without one, the first button
         // (OK or Yes).
         std::optional<Answer> defaultAnswer = std::nullopt;
+        // What the answer will do, shown below the text; none when empty.
+        QString informativeText = QString();
         friend bool operator==(const Request &, const Request &) = default;
     };
 

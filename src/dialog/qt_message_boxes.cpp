@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -90,6 +91,15 @@ void setNorwegianTexts(QMessageBox &box)
     }
 }
 
+// QMessageBox reads its informative text as rich text whatever its text format; a database's
+// message in it must show as written.
+void setPlainInformativeText(QMessageBox &box, const QString &text)
+{
+    box.setInformativeText(text);
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
+}
+
 // The font the window system draws a title in, as far as Qt can tell: the title bar's font, bold,
 // as Windows' classic captions and Wine's are.
 QFont titleBarFont()
@@ -126,6 +136,7 @@ std::unique_ptr<QMessageBox> QtMessageBoxes::build(const Request &request, QWidg
                                              toQtButtons(request.buttons), owner);
     // Texts come from the database and the login component: never read them as markup.
     box->setTextFormat(Qt::PlainText);
+    setPlainInformativeText(*box, request.informativeText);
     setNorwegianTexts(*box);
     box->setDefaultButton(toQtButton(request.defaultAnswer.value_or(firstAnswer(request.buttons))));
     box->setEscapeButton(toQtButton(cancellingAnswer(request.buttons)));

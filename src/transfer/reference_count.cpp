@@ -49,12 +49,14 @@ bool CountYear(KvorraLib::Database &database, qint32 year, SettingReferences &re
     return true;
 }
 
-bool CountOtherYear(KvorraLib::Connection &connection, KvorraLib::Transaction &transaction,
+// Counts year once transaction, when there is one, holds it.
+bool CountOtherYear(KvorraLib::Connection &connection, KvorraLib::Transaction *transaction,
                     qint32 year, SettingReferences &references)
 {
-    if (!GuardedCall([&] { return transaction.holdOtherYear(year, references.failure); },
+    if (transaction &&
+        !GuardedCall([&] { return transaction->holdOtherYear(year, references.failure); },
                      &references.failure)) {
-        references.lockedOut = transaction.lockedOut();
+        references.lockedOut = transaction->lockedOut();
         NoteFailure(references, year);
         return false;
     }
@@ -73,16 +75,13 @@ bool CountOtherYear(KvorraLib::Connection &connection, KvorraLib::Transaction &t
     return CountYear(*database, year, references);
 }
 
-} // namespace
-
-SettingReferences CountReferences(KvorraLib::Connection &connection,
-                                  KvorraLib::Transaction &transaction, qint32 connectedYear,
-                                  qint32 settingId)
+SettingReferences CountYears(KvorraLib::Connection &connection, KvorraLib::Transaction *transaction,
+                             qint32 connectedYear, qint32 settingId, bool otherYears)
 {
     SettingReferences references;
     references.settingId = settingId;
     KvorraLib::Database *database = connection.db();
-    if (!CountYear(*database, connectedYear, references))
+    if (!CountYear(*database, connectedYear, references) || !otherYears)
         return references;
     QList<qint32> years;
     if (!GuardedCall([&] { return connection.otherYears(years, references.failure); },
@@ -95,4 +94,19 @@ SettingReferences CountReferences(KvorraLib::Connection &connection,
             break;
     }
     return references;
+}
+
+} // namespace
+
+SettingReferences CountReferences(KvorraLib::Connection &connection,
+                                  KvorraLib::Transaction &transaction, qint32 connectedYear,
+                                  qint32 settingId)
+{
+    return CountYears(connection, &transaction, connectedYear, settingId, true);
+}
+
+SettingReferences CountReferencesUnheld(KvorraLib::Connection &connection, qint32 connectedYear,
+                                        qint32 settingId, bool otherYears)
+{
+    return CountYears(connection, nullptr, connectedYear, settingId, otherYears);
 }

@@ -14,3 +14,8 @@
 SettingReferences CountReferences(KvorraLib::Connection &connection,
                                   KvorraLib::Transaction &transaction, qint32 connectedYear,
                                   qint32 settingId);
+// The same count without holding anything, of the connected year alone unless otherYears, to tell
+// the user beforehand: by the time the transfer counts again under its locks, other programs may
+// have changed it.
+SettingReferences CountReferencesUnheld(KvorraLib::Connection &connection, qint32 connectedYear,
+                                        qint32 settingId, bool otherYears);

@@ -11,20 +11,26 @@ QString Counted(qint64 count, const QString &singular)
            (count == 1 ? QString() : QStringLiteral("er"));
 }
 
+// " År <year>: <counted transactions>." for each year with a reference.
+QString InUseYears(QList<YearReferences> years)
+{
+    QString text;
+    for (const YearReferences &year : years) {
+        if (year.payroll > 0 || year.invoice > 0)
+            text += QStringLiteral(" År %1: %2.")
+                        .arg(QString::number(year.year),
+                             CountedTransactions(year.payroll, year.invoice));
+    }
+    return text;
+}
+
 QString InUseText(const SettingReferences &references)
 {
     QString text = QStringLiteral("Lønnsinnstilling %1 er ikke slettet fordi transaksjoner "
                                   "fortsatt viser til den.")
                        .arg(references.settingId);
-    for (const YearReferences &year : references.years) {
-        if (year.payroll == 0 && year.invoice == 0)
-            continue;
-        text += QStringLiteral(" År %1: %2 og %3.")
-                    .arg(QString::number(year.year),
-                         Counted(year.payroll, QStringLiteral("lønnstransaksjon")),
-                         Counted(year.invoice, QStringLiteral("fakturatransaksjon")));
-    }
-    return text + QStringLiteral(" Transaksjonene må flyttes til en annen lønnsinnstilling først.");
+    return text + InUseYears(references.years) +
+           QStringLiteral(" Transaksjonene må flyttes til en annen lønnsinnstilling først.");
 }
 
 QString FailureText(const SettingReferences &references)
@@ -37,6 +43,17 @@ QString FailureText(const SettingReferences &references)
 }
 
 } // namespace
+
+QString CountedTransactions(qint64 payroll, qint64 invoice)
+{
+    return Counted(payroll, QStringLiteral("lønnstransaksjon")) + QStringLiteral(" og ") +
+           Counted(invoice, QStringLiteral("fakturatransaksjon"));
+}
+
+QString SettingReferences::otherYearsInUse() const
+{
+    return InUseYears(years.mid(1));
+}
 
 bool SettingReferences::inUse() const
 {

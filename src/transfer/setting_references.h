@@ -13,6 +13,9 @@ struct YearReferences
     friend bool operator==(const YearReferences &, const YearReferences &) = default;
 };
 
+// "3 lønnstransaksjoner og 1 fakturatransaksjon"
+QString CountedTransactions(qint64 payroll, qint64 invoice);
+
 struct SettingReferences
 {
     qint32 settingId = 0;
@@ -32,4 +35,7 @@ struct SettingReferences
     bool allowsDelete() const { return failure.isEmpty() && !inUse(); }
     // Why the setting is not deleted, for the user; empty when the delete is allowed.
     QString refusalText() const;
+    // The counted years other than the connected one that refer to the setting, each as
+    // " År <year>: <counted transactions>."
+    QString otherYearsInUse() const;
 };

@@ -4,6 +4,7 @@
 #include "reference_count.h"
 #include "setting_lookup.h"
 #include "setting_row.h"
+#include "undescribed_settings.h"
 
 const QString RolledBackText =
     QStringLiteral("Ingenting er endret: overføringen ble rullet tilbake.");
@@ -23,6 +24,31 @@ const QStringList TransactionTables = {QStringLiteral("TransPayroll"),
 QString Number(qint32 value)
 {
     return QString::number(value);
+}
+
+// What became of the transfer, before the journal's clause on the entry it could not write.
+QString OutcomeLead(TransferCommand::Outcome outcome)
+{
+    switch (outcome) {
+    case TransferCommand::Outcome::RolledBack:
+        return QStringLiteral("Overføringen feilet og ble rullet tilbake, så ingenting er endret, "
+                              "men ");
+    case TransferCommand::Outcome::Refused:
+        return QStringLiteral("Overføringen ble avvist, så ingenting er endret, men ");
+    case TransferCommand::Outcome::Committed:
+        break;
+    }
+    return QStringLiteral("Overføringen er ferdig, men ");
+}
+
+// Names the settings that were not described, so that the user sees why nothing moved.
+QString SkippedMoveLine(const TransferRequest &request)
+{
+    const QString undescribed = UndescribedSettings(request);
+    if (undescribed.isEmpty())
+        return QStringLiteral("Ingen transaksjoner er flyttet.");
+    return QStringLiteral("Ingen transaksjoner er flyttet: ") + undescribed +
+           QStringLiteral(" er ikke beskrevet.");
 }
 
 } // namespace
@@ -53,10 +79,10 @@ void TransferCommand::setStepHook(std::function<void(const QString &)> hook)
 TransferResult TransferCommand::run()
 {
     m_result = {};
-    if (!m_request.move && !m_request.deleteSource) {
-        appendLine(EndLine);
+    if (!m_request.move)
+        appendLine(SkippedMoveLine(m_request));
+    if (!m_request.move && !m_request.deleteSource)
         return m_result;
-    }
     if (m_request.move)
         m_result.log = QStringLiteral("Starter overføring FRA gridcol ") +
                        Number(m_request.from.id) + QStringLiteral(" TIL ") +
@@ -67,7 +93,7 @@ TransferResult TransferCommand::run()
         return m_result;
     if ((!m_request.move || moveTransactions()) && (!m_request.deleteSource || deleteSource()) &&
         commit()) {
-        finish(true);
+        finish(Outcome::Committed);
         appendLine(EndLine);
     }
     return m_result;
@@ -200,7 +226,7 @@ bool TransferCommand::deleteSource()
 }
 
 // Runs one statement and logs doneLine. With a noRowText, a statement that changed no row fails
-// with that text; a count the database object cannot tell passes.
+// with that text; when the database object cannot tell the count, the source must be gone.
 bool TransferCommand::runStatement(const QString &step, const QString &statement,
                                    const QString &doneLine, const QString &noRowText)
 {
@@ -211,10 +237,32 @@ bool TransferCommand::runStatement(const QString &step, const QString &statement
     m_journal->recordStatement({statement, rows, ran ? std::nullopt : std::optional(failure)});
     if (!ran)
         return fail(step, failure, m_connection.db()->lockedOut());
-    if (!noRowText.isEmpty() && rows == 0)
-        return fail(step, noRowText);
+    if (!noRowText.isEmpty()) {
+        const QString refusal = rows ? (*rows == 0 ? noRowText : QString()) : sourceStillThere();
+        if (!refusal.isEmpty())
+            return fail(step, refusal);
+    }
     appendLine(doneLine);
     return true;
+}
+
+// Why the DELETE that gave no row count did not delete the source, read inside the transaction;
+// empty when the setting is gone.
+QString TransferCommand::sourceStillThere()
+{
+    const QString id = Number(m_request.from.id);
+    QString count;
+    QString failure;
+    if (!ReadValue(*m_connection.db(),
+                   QStringLiteral("SELECT COUNT(*) AS it FROM t..Payroll WHERE ID = ") + id, &count,
+                   &failure))
+        return QStringLiteral("Det kunne ikke kontrolleres at lønnsinnstilling %1 er slettet (%2).")
+            .arg(id, failure);
+    if (count == QStringLiteral("0"))
+        return QString();
+    return QStringLiteral("Lønnsinnstilling %1 finnes fortsatt etter slettingen, så ingenting er "
+                          "slettet.")
+        .arg(id);
 }
 
 bool TransferCommand::ExecuteStatement(const QString &statement, std::optional<qint64> *rows,
@@ -256,17 +304,20 @@ bool TransferCommand::fail(const QString &step, const QString &failureText, bool
                                            "forkastet når forbindelsen lukkes.")
                                 .arg(rollbackFailure);
     }
-    finish(false);
+    // A check that stops the transfer refuses it; every other failure rolls it back.
+    const bool refused =
+        !lockedOut && (step == QStringLiteral("recheck") || step == QStringLiteral("deleteGuard"));
+    finish(refused ? Outcome::Refused : Outcome::RolledBack);
     return false;
 }
 
-void TransferCommand::finish(bool committed)
+void TransferCommand::finish(Outcome outcome)
 {
     m_transaction.reset();
-    m_journal->recordOutcome(committed);
+    m_journal->recordOutcome(outcome == Outcome::Committed);
     QString failure;
     if (!m_journal->end(failure))
-        m_result.journalFailure = failure;
+        m_result.journalFailure = OutcomeLead(outcome) + failure;
     m_journal.reset();
 }
 

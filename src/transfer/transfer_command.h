@@ -60,6 +60,10 @@ extern const QString RolledBackText;
 class TransferCommand
 {
 public:
+    // How the transaction ended: committed, rolled back after a failure, or rolled back because
+    // a check refused the transfer.
+    enum class Outcome { Committed, RolledBack, Refused };
+
     // connection must outlive the command.
     TransferCommand(KvorraLib::Connection &connection, TransferRequest request);
 
@@ -76,6 +80,7 @@ private:
     bool deleteSource();
     bool runStatement(const QString &step, const QString &statement, const QString &doneLine,
                       const QString &noRowText = QString());
+    QString sourceStillThere();
     // Runs one statement through the connection's database object: the rows it changed when
     // the engine tells, or false with the failure's text.
     bool ExecuteStatement(const QString &statement, std::optional<qint64> *rows, QString *failure);
@@ -83,7 +88,7 @@ private:
     // The step failed with failureText (the busy text when a lock was not had in time): rolls
     // back and gives false.
     bool fail(const QString &step, const QString &failureText, bool lockedOut = false);
-    void finish(bool committed);
+    void finish(Outcome outcome);
     void enter(const QString &step);
     void appendLine(const QString &line);
 

@@ -58,9 +58,8 @@ bool TransferJournal::end(QString &error)
     QString reason;
     if (AppendDurably(m_filePath, EntryLine(EndedEntry(m_end)), reason))
         return true;
-    error = QStringLiteral("Overføringen er ferdig, men resultatet kunne ikke føres i "
-                           "overføringsjournalen «%1»: %2. Journalen viser derfor overføringen "
-                           "som uavsluttet.")
+    error = QStringLiteral("resultatet kunne ikke føres i overføringsjournalen «%1»: %2. "
+                           "Journalen viser derfor overføringen som uavsluttet.")
                 .arg(QDir::toNativeSeparators(m_filePath), reason);
     return false;
 }

@@ -22,7 +22,8 @@ public:
     // The transaction's end: committed, or else rolled back.
     void recordOutcome(bool committed);
     // Appends the "ended" entry of a started transfer; true when there is none to write. False
-    // with a text for the user in error when it could not be made durable.
+    // when it could not be made durable, with error a clause for the user ("resultatet kunne
+    // ikke føres ...") that the caller puts after what became of the transfer.
     bool end(QString &error);
 
 private:

@@ -6,6 +6,7 @@
 #include "dialog_fixture.h"
 #include "sample_rows.h"
 #include "transfer_statements.h"
+#include "wrapped_login.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ using Part = ClientStore::Part;
 const QString DeleteStart = QStringLiteral("Sletter lønnsinnstilling/gridcol ");
 const QString EndLine = QStringLiteral(
     "Oppdatering fullført, sjekk at dataene er riktige. Lønnsinnstilling må slettes manuelt.");
+// The target 777 is not described: the log says why nothing moves.
+const QString SkippedTo777 =
+    QStringLiteral("\r\nIngen transaksjoner er flyttet: TIL gridcol 777 er ikke beskrevet.");
 const QString MovedLog150To200 =
     QStringLiteral("Starter overføring FRA gridcol 150 TIL 200\r\n- Lønnstranser er oppdatert\r\n"
                    "- Fakturatranser er oppdatert");
@@ -62,27 +66,7 @@ private:
     std::unique_ptr<KvorraLib::Connection> m_real;
 };
 
-class SingleYearLogin : public KvorraLib::LoginComponent
-{
-public:
-    explicit SingleYearLogin(std::unique_ptr<KvorraLib::LoginComponent> real)
-        : m_real(std::move(real))
-    {
-    }
-    bool Loginn(qint32 clientNumber, const QString &userName, const QString &password,
-                std::unique_ptr<KvorraLib::Connection> &connection, qint32 year) override
-    {
-        std::unique_ptr<KvorraLib::Connection> real;
-        if (!m_real->Loginn(clientNumber, userName, password, real, year))
-            return false;
-        connection = std::make_unique<SingleYearConnection>(std::move(real));
-        return true;
-    }
-    QString m_error() const override { return m_real->m_error(); }
-
-private:
-    std::unique_ptr<KvorraLib::LoginComponent> m_real;
-};
+using SingleYearLogin = WrappedLogin<SingleYearConnection>;
 
 } // namespace
 
@@ -129,11 +113,13 @@ private slots:
         QFETCH(int, source);
         QFETCH(QString, refusal);
         prepare(QString::number(source), "777");
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         if (!refusal.isEmpty())
             m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->click("cmdTransfer");
+        takeDeleteQuestion(source);
 
-        const QString deleteLine = "\r\n" + DeleteStart + QString::number(source);
+        const QString deleteLine = SkippedTo777 + "\r\n" + DeleteStart + QString::number(source);
         if (refusal.isEmpty()) {
             QVERIFY(m_fixture->boxes.asked.isEmpty());
             QCOMPARE(m_fixture->trace.statements,
@@ -157,9 +143,9 @@ private slots:
 
         QCOMPARE(m_fixture->boxes.asked.first().text, QStringLiteral("Er du HELT sikker? 100%?"));
         m_fixture->boxes.asked.removeFirst();
-        // Both settings are looked up again before the move.
+        // The confirmation counts what moves; both settings are looked up again before the move.
         const QStringList moves =
-            Sent::Lookups(150) + Sent::Lookups(200) +
+            CountReferences(150) + Sent::Lookups(150) + Sent::Lookups(200) +
             QStringList{Sent::MovePayroll(150, 200), Sent::MoveInvoice(150, 200)};
         verifyRefused(InUseText(150, "År 2025: 1 lønnstransaksjon og 1 fakturatransaksjon."),
                       moves + CountReferences(150),
@@ -181,9 +167,11 @@ private slots:
     {
         QFETCH(qint32, year);
         prepare("101", "777");
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->store().whileYearUnreadable(1001, year,
                                                [this] { m_fixture->click("cmdTransfer"); });
+        takeDeleteQuestion(101);
 
         QCOMPARE(m_fixture->boxes.asked.size(), 1);
         const QString shown =
@@ -196,11 +184,13 @@ private slots:
                  qPrintable(shown));
         // The connected year's lock is taken before its count.
         verifyRefused(shown, otherYear ? CountReferences(101) : QStringList(),
-                      "\r\n" + DeleteStart + "101");
+                      SkippedTo777 + "\r\n" + DeleteStart + "101");
         verifyBothYears(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
 
         prepare("101", "777");
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->click("cmdTransfer");
+        takeDeleteQuestion(101);
         QVERIFY(m_fixture->boxes.asked.isEmpty());
         QCOMPARE(m_fixture->trace.statements, CountReferences(101)
                                                   << ReadSetting(101) << DeleteSetting(101));
@@ -216,15 +206,18 @@ private slots:
         });
         m_fixture->connectTo(1001, 2026);
         prepare("101", "777");
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->click("cmdTransfer");
+        takeDeleteQuestion(101);
 
         const QString refusal =
             UncheckedText(101, "klientens andre år") +
             "Denne forbindelsen når ikke klientens andre år, så de kan ikke leses.";
         QCOMPARE(m_fixture->boxes.asked.size(), 1);
         QCOMPARE(m_fixture->boxes.asked.first().text, RolledBackBox(refusal));
-        QCOMPARE(transferLog(), "\r\n" + DeleteStart + "101" + RolledBackLog(refusal));
+        QCOMPARE(transferLog(),
+                 SkippedTo777 + "\r\n" + DeleteStart + "101" + RolledBackLog(refusal));
         verifyBothYears(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
 
@@ -240,6 +233,16 @@ private:
     }
 
     QString transferLog() { return m_fixture->label("lblTransferStatus")->text(); }
+
+    // The move to 777 is skipped, so the delete of source was asked for first; forgets that box.
+    void takeDeleteQuestion(int source)
+    {
+        QVERIFY(!m_fixture->boxes.asked.isEmpty());
+        const MessageBoxes::Request question = m_fixture->boxes.asked.takeFirst();
+        QCOMPARE(question.title, QStringLiteral("Slette lønnsinnstilling?"));
+        QVERIFY2(question.text.contains(QStringLiteral("slette lønnsinnstilling %1 ").arg(source)),
+                 qPrintable(question.text));
+    }
 
     // The failure path with refusal, after the statements sent and the log so far; no DELETE.
     void verifyRefused(const QString &refusal, const QStringList &statements,

@@ -32,11 +32,13 @@
 
 inline char *toString(const MessageBoxes::Request &request)
 {
-    return QTest::toString(QStringLiteral("box(\"%1\", \"%2\", icon %3, buttons %4, default %5)")
+    return QTest::toString(QStringLiteral("box(\"%1\", \"%2\", icon %3, buttons %4, default %5, "
+                                          "informative \"%6\")")
                                .arg(request.text, request.title)
                                .arg(int(request.icon))
                                .arg(int(request.buttons))
-                               .arg(request.defaultAnswer ? int(*request.defaultAnswer) : -1));
+                               .arg(request.defaultAnswer ? int(*request.defaultAnswer) : -1)
+                               .arg(request.informativeText));
 }
 
 // Answers each box with the next scripted answer and records what it asked. A box that no

@@ -49,11 +49,13 @@ inline QList<HostileText> Corpus()
     };
 }
 
-// The statements the dialog sends, each with its ids as plain digits: the three lookups of an id,
-// and once a transfer is confirmed the two moves, the delete guard's counts, the read of the
-// source's row and the delete.
+// The statements the dialog sends, each with its ids as plain digits: the three lookups of an id
+// and the confirmation's counts of what would move, and once a transfer is confirmed the two
+// moves, the delete guard's counts, the read of the source's row and the delete.
 inline const QRegularExpression LookupStatement(QStringLiteral(
-    "^SELECT (?:id|SalaryType|ActivitiesRef) AS it FROM t\\.\\.Payroll WHERE id = ([0-9]+)$"));
+    "^(?:SELECT (?:id|SalaryType|ActivitiesRef) AS it FROM t\\.\\.Payroll WHERE id = ([0-9]+)|"
+    "SELECT COUNT\\(\\*\\) AS it FROM ty\\.\\.Trans(?:Payroll|Invoice) WHERE GridColRef = "
+    "([0-9]+))$"));
 inline const QRegularExpression TransferStatement(
     QStringLiteral("^(?:UPDATE ty\\.\\.Trans(?:Payroll|Invoice) SET GridColRef=([0-9]+) WHERE "
                    "GridColRef=([0-9]+)|SELECT COUNT\\(\\*\\) AS it FROM ty\\.\\.Trans(?:Payroll|"

@@ -122,6 +122,8 @@ private slots:
         if (deleteSource)
             sentToDatabase = sentToDatabase.mid(0, 2) + Sent::CountReferences(150) +
                              QStringList{Sent::ReadSetting(150)} + sentToDatabase.mid(2);
+        // The confirmation's count goes before everything.
+        sentToDatabase = Sent::CountReferences(150) + sentToDatabase;
         QCOMPARE(sentWithoutLookups(), sentToDatabase);
         QVERIFY2(!transferLog().contains(QStringLiteral("FEIL")), qPrintable(transferLog()));
         const QList<QJsonObject> entries = journal();
@@ -220,6 +222,7 @@ private slots:
     void refusedDeleteIsJournalled()
     {
         prepare("777", true);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         const Counts before = counts();
         m_fixture->click("cmdTransfer");
@@ -299,7 +302,9 @@ private slots:
         m_fixture->click("cmdTransfer");
 
         QCOMPARE(m_fixture->boxes.asked.size(), 1);
-        QCOMPARE(m_fixture->trace.statements, QStringList());
+        // The confirmation reads what would move, and changes nothing.
+        QCOMPARE(m_fixture->trace.statements,
+                 disconnected ? QStringList() : Sent::CountReferences(150));
         QVERIFY(!QFile::exists(m_journalFile));
         QVERIFY(QDir(m_fixture->journalFolder()).isEmpty());
         QCOMPARE(counts().payroll, before.payroll);
@@ -331,7 +336,8 @@ private slots:
         const Counts before = counts();
         m_fixture->click("cmdTransfer");
 
-        QCOMPARE(sentWithoutLookups(), QStringList());
+        // Only the confirmation's count was read, before the journal's start.
+        QCOMPARE(sentWithoutLookups(), Sent::CountReferences(150));
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString message = m_fixture->boxes.asked.at(1).text;
         QVERIFY2(message.startsWith(StartFailurePrefix.arg(QDir::toNativeSeparators(file))),
@@ -361,7 +367,8 @@ private slots:
         m_fixture->click("cmdTransfer");
 
         QCOMPARE(sentWithoutLookups(),
-                 QStringList({Sent::MovePayroll(150, 200), Sent::MoveInvoice(150, 200)}) +
+                 Sent::CountReferences(150) +
+                     QStringList({Sent::MovePayroll(150, 200), Sent::MoveInvoice(150, 200)}) +
                      Sent::CountReferences(150) +
                      QStringList({Sent::ReadSetting(150), Sent::DeleteSetting(150)}));
         QCOMPARE(counts().setting, 0);

@@ -141,18 +141,23 @@ private slots:
                  (QStringList{ExistenceQuery(150), ExistenceQuery(200)}));
         for (const Side &side : Sides) {
             QLabel *label = m_fixture->label(side.description);
+            // The label may cut the message short with "…"; the tooltip holds all of it.
             QVERIFY2(label->text().startsWith("Feil ved oppslag: "), qPrintable(label->text()));
-            QVERIFY2(label->text().contains("payroll", Qt::CaseInsensitive),
+            QVERIFY2(label->toolTip().contains("payroll", Qt::CaseInsensitive),
+                     qPrintable(label->toolTip()));
+            QVERIFY2(label->text() == label->toolTip() ||
+                         (label->text().endsWith(u'…') &&
+                          label->toolTip().startsWith(label->text().chopped(1))),
                      qPrintable(label->text()));
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-            QCOMPARE(label->toolTip(), label->text());
         }
         m_fixture->trace.statements.clear();
         m_fixture->click("cmdTransfer");
         QCOMPARE(m_fixture->trace.statements, QStringList());
-        QCOMPARE(m_fixture->label("lblTransferStatus")->text(),
-                 QStringLiteral("\r\nOppdatering fullført, sjekk at dataene er riktige. "
-                                "Lønnsinnstilling må slettes manuelt."));
+        QCOMPARE(
+            m_fixture->label("lblTransferStatus")->text(),
+            QStringLiteral("\r\nIngen transaksjoner er flyttet: FRA gridcol 150 og TIL gridcol "
+                           "200 er ikke beskrevet."));
 
         m_fixture->store().run(client, 1001, 2026, "ALTER TABLE PayrollAway RENAME TO Payroll");
         QTest::keyClick(m_fixture->box("txtGrid_FROM"), Qt::Key_End);
@@ -161,7 +166,8 @@ private slots:
         QLabel *from = m_fixture->label("lbl_FROM_Text");
         QCOMPARE(from->text(), QStringLiteral("Lønnsart 120 (Klient/system)"));
         QCOMPARE(from->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        QCOMPARE(from->toolTip(), QString());
+        // The failure's tooltip is gone; the tooltip holds the description now.
+        QCOMPARE(from->toolTip(), QStringLiteral("Lønnsart 120 (Klient/system)"));
         // A later connect looks the other side up again.
         m_fixture->click("cmdConnect");
         m_fixture->click("cmdConnect");

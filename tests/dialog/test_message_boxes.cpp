@@ -1,7 +1,8 @@
 // The real message boxes (QtMessageBoxes), shown offscreen: what each box shows, which answer
 // each key gives, who owns it, and a confirmation answered by Enter alone inside the dialog.
 #include "dialog_fixture.h"
-#include "qt_message_boxes.h"
+#include "key_pressing_boxes.h"
+#include "transfer_statements.h"
 
 #include <QKeySequence>
 #include <QMessageBox>
@@ -19,26 +20,6 @@ using Answer = MessageBoxes::Answer;
 // Markup that a box reading rich text would turn into bold.
 const QString MarkupText = QStringLiteral("<b>FEIL</b> & <i>mer</i>");
 
-// Shows the built box and waits until it is the active window, so that its keys and
-// accelerators reach it as a user's would.
-bool showActive(QMessageBox &box)
-{
-    box.show();
-    return QTest::qWaitForWindowActive(&box);
-}
-
-// Presses keys where the box has its keyboard focus; "close" closes the box as its close box does.
-void press(QMessageBox &box, const QString &keys)
-{
-    if (keys == u"close") {
-        box.close();
-        return;
-    }
-    const QKeyCombination combination = QKeySequence(keys)[0];
-    QWidget *focus = box.focusWidget() ? box.focusWidget() : &box;
-    QTest::keyClick(focus, combination.key(), combination.keyboardModifiers());
-}
-
 QStringList buttonTexts(const QMessageBox &box)
 {
     QStringList texts;
@@ -47,39 +28,6 @@ QStringList buttonTexts(const QMessageBox &box)
     std::sort(texts.begin(), texts.end());
     return texts;
 }
-
-// The real adapter, except that instead of waiting for a user it presses keys in each box it
-// shows and notes what it saw there.
-class KeyPressingBoxes : public QtMessageBoxes
-{
-public:
-    explicit KeyPressingBoxes(QString keys) : m_keys(std::move(keys)) {}
-
-    struct Seen
-    {
-        QString focusedButton;
-        QWidget *parent = nullptr;
-        bool answered = false;
-    };
-    QList<Seen> seen;
-
-protected:
-    void run(QMessageBox &box) override
-    {
-        Seen shown;
-        if (showActive(box)) {
-            const auto *focused = qobject_cast<const QAbstractButton *>(box.focusWidget());
-            shown.focusedButton = focused ? focused->text() : QString();
-            press(box, m_keys);
-        }
-        shown.parent = box.parentWidget();
-        shown.answered = box.clickedButton() && !box.isVisible();
-        seen.append(shown);
-    }
-
-private:
-    QString m_keys;
-};
 
 } // namespace
 
@@ -149,6 +97,30 @@ private slots:
         QVERIFY(label);
         QCOMPARE(label->text(), MarkupText);
         QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // The informative text shows below the text, as written too; a box without one has none.
+    void informativeText()
+    {
+        MessageBoxes::Request request{"Er du HELT sikker? 100%?",
+                                      "Vet du hva du gjør?",
+                                      Icon::Question,
+                                      Buttons::YesNo,
+                                      Answer::No,
+                                      MarkupText};
+        const std::unique_ptr<QMessageBox> box = QtMessageBoxes::build(request, nullptr);
+        QVERIFY(showActive(*box));
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(label);
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), MarkupText);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+
+        request.informativeText.clear();
+        const std::unique_ptr<QMessageBox> plain = QtMessageBoxes::build(request, nullptr);
+        QVERIFY(showActive(*plain));
+        const auto *none = plain->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(!none || !none->isVisible());
     }
 
     // "close" is the window's close box; accelerators are the underlined letters.
@@ -300,7 +272,8 @@ private slots:
         QCOMPARE(confirmation.parent, &dialog);
         QCOMPARE(confirmation.focusedButton, QStringLiteral("&Nei"));
         QVERIFY(confirmation.answered);
-        QCOMPARE(fixture.trace.statements.size(), lookups);
+        // Only the confirmation's count was read.
+        QCOMPARE(fixture.trace.statements.mid(lookups), Sent::CountReferences(150));
         QCOMPARE(fixture.label("lblTransferStatus")->text(), QString());
         QCOMPARE(rows(), before);
     }

@@ -151,7 +151,8 @@ private slots:
                                   .arg(PgServerFixture::quoted(yearSchema), heldTable),
                               [this] { m_fixture->click("cmdTransfer"); });
 
-        QCOMPARE(m_fixture->trace.statements, statements);
+        // The confirmation's count goes first.
+        QCOMPARE(m_fixture->trace.statements, Sent::CountReferences(150) + statements);
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString shown =
             m_fixture->boxes.asked.at(1).text.section(QStringLiteral("\n\n"), 0, 0);

@@ -132,12 +132,24 @@ private slots:
         m_fixture->boxes.asked.clear();
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        // The confirmation reads its counts before it is shown, meeting the fault too; the
+        // transfer starts once it is answered.
         QElapsedTimer clock;
-        clock.start();
+        qsizetype readForTheConfirmation = -1;
+        m_fixture->boxes.onAsk = [&](const MessageBoxes::Request &) {
+            if (readForTheConfirmation < 0) {
+                readForTheConfirmation = m_fixture->trace.statements.size();
+                clock.start();
+            }
+        };
         m_fixture->click("cmdTransfer");
         const qint64 elapsed = clock.elapsed();
 
-        QCOMPARE(m_fixture->trace.statements, statements);
+        const QStringList confirmationReads =
+            m_fixture->trace.statements.first(readForTheConfirmation);
+        QVERIFY2(Sent::CountReferences(150).mid(0, confirmationReads.size()) == confirmationReads,
+                 qPrintable(confirmationReads.join(u'\n')));
+        QCOMPARE(m_fixture->trace.statements.mid(readForTheConfirmation), statements);
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString shown = m_fixture->boxes.asked.at(1).text;
         const QString rolledBack = "\n\n" + RolledBackText;

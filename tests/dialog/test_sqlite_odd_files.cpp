@@ -44,7 +44,9 @@ private slots:
         m_fixture->paste("txtGrid_FROM", "150");
         QVERIFY2(clock.elapsed() >= 4500, qPrintable(QString::number(clock.elapsed())));
         QLabel *label = m_fixture->label("lbl_FROM_Text");
-        QCOMPARE(label->text(), QStringLiteral("Feil ved oppslag: database is locked"));
+        QCOMPARE(label->toolTip(), QStringLiteral("Feil ved oppslag: database is locked"));
+        QVERIFY2(label->text().startsWith(QStringLiteral("Feil ved oppslag: ")),
+                 qPrintable(label->text()));
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
         holder->run(QStringLiteral("ROLLBACK"));
@@ -73,14 +75,16 @@ private slots:
         m_fixture->paste("txtGRID_to", "200");
         QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(), QString());
         m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->click("cmdTransfer");
 
         const QString failure = "Fant ikke lønnsinnstilling 101, så ingenting er slettet.";
         QCOMPARE(m_fixture->boxes.asked.last().text, failure + "\n\n" + RolledBackText);
         QCOMPARE(m_fixture->label("lblTransferStatus")->text(),
-                 "\r\nSletter lønnsinnstilling/gridcol 101\r\nFEIL - " + failure + "\r\n" +
-                     RolledBackText);
+                 "\r\nIngen transaksjoner er flyttet: FRA gridcol 101 og TIL gridcol 200 er ikke "
+                 "beskrevet.\r\nSletter lønnsinnstilling/gridcol 101\r\nFEIL - " +
+                     failure + "\r\n" + RolledBackText);
         QCOMPARE(client.pairs("SELECT id, SalaryType FROM Payroll ORDER BY CAST(id AS INTEGER)"),
                  SettingsBefore);
         QCOMPARE(client.pairs("SELECT COUNT(*), typeof(id) FROM Payroll GROUP BY typeof(id)"),

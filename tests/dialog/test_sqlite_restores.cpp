@@ -99,8 +99,9 @@ private slots:
                 QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
             // Every later statement is refused too.
             m_fixture->paste("txtGrid_FROM", "151");
-            QVERIFY(
-                m_fixture->label("lbl_FROM_Text")->text().contains("er slettet eller erstattet"));
+            QVERIFY(m_fixture->label("lbl_FROM_Text")
+                        ->toolTip()
+                        .contains("er slettet eller erstattet"));
         } else {
             QCOMPARE(log, Moved150To200);
         }

@@ -54,9 +54,12 @@ private slots:
         fixture.connectTo(1001, 2026);
         fixture.paste("txtGrid_FROM", "150");
 
-        QCOMPARE(
-            fixture.label("lbl_FROM_Text")->text(),
-            QStringLiteral("Lønnsart 120 (Klient/system)\u240D\u240A<U+202E>999 (Klient/system)"));
+        // Too long for the label: the whole of it is in the tooltip.
+        QLabel *label = fixture.label("lbl_FROM_Text");
+        QCOMPARE(label->toolTip(),
+                 QStringLiteral("Lønnsart 120 (Klient/system)\u240D\u240A<U+202E>999 "
+                                "(Klient/system)"));
+        QVERIFY2(label->toolTip().startsWith(label->text().chopped(1)), qPrintable(label->text()));
         QCOMPARE(fixture.store().pairs(ClientStore::Part::Client, 1001, 2026,
                                        "SELECT id, SalaryType FROM Payroll WHERE id = 150"),
                  QStringList{"150:" + stored});

@@ -29,9 +29,28 @@ const QString EndLine = QStringLiteral(
 const QString NotConnectedText =
     QStringLiteral("Ingen database er koblet til. Koble til klientens database før overføring.");
 
-const MessageBoxes::Request Confirmation{"Er du HELT sikker? 100%?", "Vet du hva du gjør?",
-                                         MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo,
-                                         MessageBoxes::Answer::No};
+// The confirmation of a move from 150 to 200, telling what it will change; client 1001 has no
+// other year, so nothing holds back the delete.
+MessageBoxes::Request Confirmation150To200(bool deleteSource)
+{
+    QString willChange = QStringLiteral("I 2026 flyttes 3 lønnstransaksjoner og 2 "
+                                        "fakturatransaksjoner fra lønnsinnstilling 150 til 200.");
+    if (deleteSource)
+        willChange += QStringLiteral("\nDeretter slettes lønnsinnstilling 150; ingen transaksjoner "
+                                     "i klientens andre år viser til den.");
+    return {"Er du HELT sikker? 100%?",   "Vet du hva du gjør?",    MessageBoxes::Icon::Question,
+            MessageBoxes::Buttons::YesNo, MessageBoxes::Answer::No, willChange};
+}
+// The question before a delete that runs without a move, the source described as given.
+MessageBoxes::Request DeleteQuestion(const QString &undescribed, int source,
+                                     const QString &description)
+{
+    return {QStringLiteral("Ingen transaksjoner blir flyttet, fordi %1 ikke er beskrevet.\n\n"
+                           "Vil du likevel slette lønnsinnstilling %2 «%3»?")
+                .arg(undescribed, QString::number(source), description),
+            "Slette lønnsinnstilling?", MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo,
+            MessageBoxes::Answer::No};
+}
 const MessageBoxes::Request SameId{"Rema 1, Rema 2, Rema 3... Fortsett til 1000 og klikk ok.",
                                    "Samme ID?", MessageBoxes::Icon::Question,
                                    MessageBoxes::Buttons::Ok};
@@ -154,24 +173,30 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QList<MessageBoxes::Request>>("boxes");
+        QTest::addColumn<QStringList>("statements");
         using Answer = MessageBoxes::Answer;
         const int none = -1;
-        QTest::newRow("no source id") << ""
-                                      << "200" << none << QList<MessageBoxes::Request>{};
-        QTest::newRow("no target id") << "150"
-                                      << "" << none << QList<MessageBoxes::Request>{};
+        QTest::newRow("no source id")
+            << ""
+            << "200" << none << QList<MessageBoxes::Request>{} << QStringList();
+        QTest::newRow("no target id")
+            << "150"
+            << "" << none << QList<MessageBoxes::Request>{} << QStringList();
         QTest::newRow("same id") << "150"
-                                 << "150" << int(Answer::Ok)
-                                 << QList<MessageBoxes::Request>{SameId};
+                                 << "150" << int(Answer::Ok) << QList<MessageBoxes::Request>{SameId}
+                                 << QStringList();
         QTest::newRow("source below 100")
             << "50"
-            << "200" << int(Answer::Ok) << QList<MessageBoxes::Request>{SmallId};
+            << "200" << int(Answer::Ok) << QList<MessageBoxes::Request>{SmallId} << QStringList();
         QTest::newRow("target below 100, cancelled")
             << "150"
-            << "99" << int(Answer::Cancel) << QList<MessageBoxes::Request>{SmallId};
+            << "99" << int(Answer::Cancel) << QList<MessageBoxes::Request>{SmallId}
+            << QStringList();
+        // The confirmation's count is read, and nothing else.
         QTest::newRow("confirmation refused")
             << "150"
-            << "200" << int(Answer::No) << QList<MessageBoxes::Request>{Confirmation};
+            << "200" << int(Answer::No) << QList<MessageBoxes::Request>{Confirmation150To200(true)}
+            << CountReferences(150);
     }
     void checksSendNothing()
     {
@@ -179,13 +204,14 @@ private slots:
         QFETCH(QString, to);
         QFETCH(int, answer);
         QFETCH(QList<MessageBoxes::Request>, boxes);
+        QFETCH(QStringList, statements);
         prepare(from, to, true);
         if (answer >= 0)
             m_fixture->boxes.answerNext(MessageBoxes::Answer(answer));
         m_fixture->click("cmdTransfer");
 
         QCOMPARE(m_fixture->boxes.asked, boxes);
-        QCOMPARE(m_fixture->trace.statements, QStringList());
+        QCOMPARE(m_fixture->trace.statements, statements);
         QCOMPARE(transferLog(), QString());
         verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
@@ -203,9 +229,10 @@ private slots:
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         clickTransferWatchingThePaints();
 
-        QCOMPARE(m_fixture->boxes.asked, QList<MessageBoxes::Request>{Confirmation});
-        QStringList statements =
-            Recheck150And200 + QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)};
+        QCOMPARE(m_fixture->boxes.asked,
+                 QList<MessageBoxes::Request>{Confirmation150To200(deleteSource)});
+        QStringList statements = CountReferences(150) + Recheck150And200 +
+                                 QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)};
         QString log = StartLine150To200 + "\r\n" + PayrollMovedLine + "\r\n" + InvoiceMovedLine;
         if (deleteSource) {
             statements << CountReferences(150) << ReadSetting(150) << DeleteSetting(150);
@@ -223,28 +250,36 @@ private slots:
         QCOMPARE(m_fixture->control<QCheckBox>("chkDelete")->isChecked(), deleteSource);
     }
 
-    // Id 100 passes the checks but is never described, so the move is skipped without a word.
+    // Id 100 passes the checks but is never described, so the move is skipped, and the log says
+    // why; nothing changed, so there is no end line.
     void undescribedSourceSkipsTheMove()
     {
         prepare("100", "200", false);
         m_fixture->click("cmdTransfer");
         QVERIFY(m_fixture->boxes.asked.isEmpty());
         QCOMPARE(m_fixture->trace.statements, QStringList());
-        QCOMPARE(transferLog(), "\r\n" + EndLine);
+        QCOMPARE(transferLog(),
+                 "\r\nIngen transaksjoner er flyttet: FRA gridcol 100 er ikke beskrevet.");
         verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
 
-    // Clearing away a setting that no transaction refers to needs no confirmation.
+    // With the target unknown only the delete runs, once the user has said yes to it.
     void unknownTargetOnlyDeletesAnUnusedSource()
     {
         prepare("101", "777", true);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->click("cmdTransfer");
-        QVERIFY(m_fixture->boxes.asked.isEmpty());
+        QCOMPARE(m_fixture->boxes.asked,
+                 QList<MessageBoxes::Request>{
+                     DeleteQuestion("TIL gridcol 777", 101, "Lønnsart 101 (Klient/system)")});
         QCOMPARE(m_fixture->trace.statements, CountReferences(101)
                                                   << ReadSetting(101) << DeleteSetting(101));
-        QCOMPARE(transferLog(), QStringLiteral("\r\nSletter lønnsinnstilling/gridcol 101\r\n"
-                                               "- Lønnsinnstilling 101 slettet\r\n") +
-                                    EndLine);
+        QCOMPARE(transferLog(),
+                 QStringLiteral("\r\nIngen transaksjoner er flyttet: TIL gridcol 777 "
+                                "er ikke beskrevet.\r\n"
+                                "Sletter lønnsinnstilling/gridcol 101\r\n"
+                                "- Lønnsinnstilling 101 slettet\r\n") +
+                     EndLine);
         verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore,
                    Without(SettingsBefore, "101:101"));
     }
@@ -288,7 +323,8 @@ private slots:
         const QString failure =
             "Ingenting er overført: " + changed + ". Kontroller beskrivelsene og prøv igjen.";
         QCOMPARE(m_fixture->boxes.asked,
-                 (QList<MessageBoxes::Request>{Confirmation, FailureBox(RolledBackBox(failure))}));
+                 (QList<MessageBoxes::Request>{Confirmation150To200(true),
+                                               FailureBox(RolledBackBox(failure))}));
         for (const QString &statement : std::as_const(m_fixture->trace.statements))
             QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
         QCOMPARE(transferLog(), StartLine150To200 + RolledBackLog(failure));
@@ -304,7 +340,11 @@ private slots:
             m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->control<QCheckBox>("chkDelete")->setChecked(false);
         m_fixture->click("cmdTransfer");
-        QVERIFY2(transferLog().endsWith(EndLine), qPrintable(transferLog()));
+        const QString undescribed = fromText.isEmpty() ? "FRA gridcol 150" : "TIL gridcol 200";
+        QVERIFY2(transferLog().endsWith(bothDescribed ? EndLine
+                                                      : "Ingen transaksjoner er flyttet: " +
+                                                            undescribed + " er ikke beskrevet."),
+                 qPrintable(transferLog()));
         verifyRows(m_fixture->store(), bothDescribed ? PayrollRowsMoved : PayrollRowsBefore,
                    bothDescribed ? InvoiceRowsMoved : InvoiceRowsBefore, settings);
     }
@@ -316,16 +356,20 @@ private slots:
         prepare("101", "777", true);
         m_fixture->store().run(ClientStore::Part::Client, 1001, 2026,
                                "DELETE FROM Payroll WHERE id = 101");
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->click("cmdTransfer");
 
         const QString failure = "Fant ikke lønnsinnstilling 101, så ingenting er slettet.";
         QCOMPARE(m_fixture->boxes.asked,
-                 QList<MessageBoxes::Request>{FailureBox(RolledBackBox(failure))});
+                 (QList<MessageBoxes::Request>{
+                     DeleteQuestion("TIL gridcol 777", 101, "Lønnsart 101 (Klient/system)"),
+                     FailureBox(RolledBackBox(failure))}));
         QCOMPARE(m_fixture->trace.statements, CountReferences(101)
                                                   << ReadSetting(101) << DeleteSetting(101));
-        QCOMPARE(transferLog(),
-                 "\r\nSletter lønnsinnstilling/gridcol 101" + RolledBackLog(failure));
+        QCOMPARE(transferLog(), "\r\nIngen transaksjoner er flyttet: TIL gridcol 777 er ikke "
+                                "beskrevet.\r\nSletter lønnsinnstilling/gridcol 101" +
+                                    RolledBackLog(failure));
         verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore,
                    Without(SettingsBefore, "101:101"));
     }
@@ -389,7 +433,7 @@ private slots:
         const QString engineMessage = boxText.section(QStringLiteral("\n\n"), 0, 0);
         QVERIFY2(engineMessage.contains(raised), qPrintable(engineMessage));
         QCOMPARE(m_fixture->boxes.asked.at(1), FailureBox(RolledBackBox(engineMessage)));
-        QCOMPARE(m_fixture->trace.statements, statements);
+        QCOMPARE(m_fixture->trace.statements, CountReferences(150) + statements);
         const QString log = logBeforeFailure + RolledBackLog(engineMessage);
         QCOMPARE(transferLog(), log);
         QCOMPARE(m_painted.last(), log);
@@ -446,7 +490,8 @@ private slots:
 
         QVERIFY(m_fixture->boxes.asked.isEmpty());
         QCOMPARE(m_fixture->trace.statements, QStringList());
-        QCOMPARE(transferLog(), "\r\n" + EndLine);
+        QCOMPARE(transferLog(),
+                 "\r\nIngen transaksjoner er flyttet: TIL gridcol 200 er ikke beskrevet.");
         const auto year = ClientStore::Part::Year;
         QCOMPARE(m_fixture->store().pairs(year, 2002, 2026,
                                           "SELECT id, GridColRef FROM TransPayroll ORDER BY id"),
@@ -480,9 +525,14 @@ private slots:
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->click("cmdTransfer");
 
+        // The confirmation's count fails as well, and says so.
+        MessageBoxes::Request confirmation = Confirmation150To200(true);
+        confirmation.informativeText =
+            "Antallet transaksjoner som flyttes i 2026, kunne ikke leses "
+            "(Feilteksten kan ikke leses).";
         QCOMPARE(
             m_fixture->boxes.asked,
-            (QList<MessageBoxes::Request>{Confirmation, FailureBox(RolledBackBox(failureText))}));
+            (QList<MessageBoxes::Request>{confirmation, FailureBox(RolledBackBox(failureText))}));
         // Every lookup of the broken object answers 600: the settings read as unchanged.
         const QStringList recheck = {"SELECT id AS it FROM t..Payroll WHERE id = 150",
                                      "SELECT SalaryType AS it FROM t..Payroll WHERE id = 150",
@@ -490,7 +540,8 @@ private slots:
                                      "SELECT id AS it FROM t..Payroll WHERE id = 200",
                                      "SELECT SalaryType AS it FROM t..Payroll WHERE id = 200",
                                      "SELECT ActivitiesRef AS it FROM t..Payroll WHERE id = 200"};
-        QCOMPARE(m_fixture->trace.statements, recheck + QStringList{MovePayroll(150, 200)});
+        QCOMPARE(m_fixture->trace.statements, QStringList{CountReferences(150).first()} + recheck +
+                                                  QStringList{MovePayroll(150, 200)});
         QCOMPARE(transferLog(), StartLine150To200 + RolledBackLog(failureText));
     }
 
