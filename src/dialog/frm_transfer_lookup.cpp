@@ -11,10 +11,14 @@ namespace {
 
 constexpr qint32 LargestUnlookedId = 100;
 
-void ShowInLabel(QLabel *label, const QString &text, const QColor &colour)
+// Changes only what differs: each change of a label's text, colour or tip is a relayout, a
+// palette resolve or an event, on every keystroke.
+void ShowInLabel(QLabel *label, const QString &text, const QColor &colour, const QString &tip)
 {
     label->setText(text);
     SetTextColour(label, colour);
+    if (label->toolTip() != tip)
+        label->setToolTip(tip);
 }
 
 } // namespace
@@ -31,30 +35,28 @@ void frmTransfer::onGridToChanged(const QString &text)
 
 // Reads the id from its box and describes the setting, or leaves (label, flag) cleared when the
 // id is small, unknown or no connection is open. A lookup that fails is shown in red with the
-// database's message, and the flag stays false: it is not an unknown id.
+// database's message, and the flag stays false: it is not an unknown id. The label is set once,
+// when the lookup has ended.
 void frmTransfer::LookupSetting(const QString &text, qint32 &id, QLabel *label, bool &valid,
                                 std::optional<SettingDescription> &described)
 {
     id = BoxNumber(text);
-    ShowInLabel(label, QString(), DescriptionBlue);
-    label->setToolTip(QString());
     valid = false;
     described.reset();
-    if (id <= LargestUnlookedId || !CurrentDatabase())
+    if (id <= LargestUnlookedId || !CurrentDatabase()) {
+        ShowInLabel(label, QString(), DescriptionBlue, QString());
         return;
+    }
 
     QString failure;
     if (!DescribeSetting(*CurrentDatabase(), id, &described, &failure)) {
         const QString shown = QStringLiteral("Feil ved oppslag: ") + VisibleText(failure);
-        ShowInLabel(label, shown, FailureRed);
         // The label is one short line; the whole message stays readable on hovering.
-        label->setToolTip(shown);
+        ShowInLabel(label, shown, FailureRed, shown);
         return;
     }
-    if (!described)
-        return;
-    label->setText(described->shown());
-    valid = true;
+    valid = described.has_value();
+    ShowInLabel(label, valid ? described->shown() : QString(), DescriptionBlue, QString());
 }
 
 // The open connection's database object, read anew for every use; null while disconnected.
