@@ -41,10 +41,8 @@ private slots:
             << "SELECT SalaryType AS it FROM t..Payroll WHERE id = 5" << false;
         QTest::newRow("year table by prefix")
             << "SELECT GridColRef AS it FROM ty..TransPayroll WHERE id = 1" << true;
-        QTest::newRow("client table by name alone")
-            << "SELECT v AS it FROM OnlyInClient" << false;
-        QTest::newRow("year table by name alone")
-            << "SELECT v AS it FROM OnlyInYear" << true;
+        QTest::newRow("client table by name alone") << "SELECT v AS it FROM OnlyInClient" << false;
+        QTest::newRow("year table by name alone") << "SELECT v AS it FROM OnlyInYear" << true;
         QTest::newRow("both files, the year's in a subquery")
             << "SELECT SalaryType AS it FROM t..Payroll WHERE id = "
                "(SELECT GridColRef FROM ty..TransPayroll WHERE id = 1)"
@@ -60,10 +58,11 @@ private slots:
                                                      "VALUES (5, 'fast')"),
                                       QStringLiteral("CREATE TABLE OnlyInClient (v)"),
                                       QStringLiteral("INSERT INTO OnlyInClient VALUES ('k')")});
-        fixture.createYear(Client, Year,
-                           {QStringLiteral("INSERT INTO TransPayroll VALUES (1, 5, 1, '2026-01-31', 100)"),
-                            QStringLiteral("CREATE TABLE OnlyInYear (v)"),
-                            QStringLiteral("INSERT INTO OnlyInYear VALUES ('y')")});
+        fixture.createYear(
+            Client, Year,
+            {QStringLiteral("INSERT INTO TransPayroll VALUES (1, 5, 1, '2026-01-31', 100)"),
+             QStringLiteral("CREATE TABLE OnlyInYear (v)"),
+             QStringLiteral("INSERT INTO OnlyInYear VALUES ('y')")});
         const auto connection = KvorraFixture::login(Client, Year);
         QVERIFY(connection);
         KvorraLib::Database &database = *connection->db();
