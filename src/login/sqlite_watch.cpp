@@ -52,8 +52,8 @@ bool readsTablesOnly(sqlite3_stmt *statement)
            QByteArray(sqlite3_sql(statement)).trimmed().left(6).toUpper() == "SELECT";
 }
 
-// The schemas statement's program opens a transaction on, as SQLite compiled it, by the
-// program's index of each; nullopt when SQLite does not tell.
+// The schemas that statement's program opens a transaction on, as SQLite compiled it (no step of
+// a program reads or writes a file without one); nullopt when SQLite does not tell.
 std::optional<QList<QByteArray>> transactionSchemas(sqlite3_stmt *statement)
 {
     sqlite3 *handle = sqlite3_db_handle(statement);
@@ -194,8 +194,8 @@ void SqliteWatch::closing(const QSqlDatabase &database)
     // file's path. With the held log deleted or replaced, that would write frames of the file as
     // it was before into whatever lies at the path now, and delete a log that may be another
     // program's. Left without that checkpoint, every log still at its path keeps its frames for
-    // the next connection, so nothing committed is lost.
-    // The logs are looked at once more here: a statement checks only the files it uses.
+    // the next connection, so nothing committed is lost. The logs are looked at once more here,
+    // since a statement is checked on the files it uses only.
     check(everything);
     stopAuthorizing();
     sqlite3 *handle = sqliteHandle(database);
