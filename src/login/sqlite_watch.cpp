@@ -21,10 +21,10 @@ bool reportsDamage(const QSqlError &error)
 
 // Whether the connection holds a journal or log open for schema. Between statements outside a
 // transaction only a connection in WAL mode does. Asked of SQLite, without a system call.
-bool holdsJournalOrLog(sqlite3 *handle, const QString &schema)
+bool holdsJournalOrLog(sqlite3 *handle, const QByteArray &schema)
 {
     sqlite3_file *journal = nullptr;
-    return sqlite3_file_control(handle, schema.toUtf8().constData(), SQLITE_FCNTL_JOURNAL_POINTER,
+    return sqlite3_file_control(handle, schema.constData(), SQLITE_FCNTL_JOURNAL_POINTER,
                                 &journal) == SQLITE_OK &&
            journal && journal->pMethods;
 }
@@ -79,12 +79,14 @@ std::optional<QList<QByteArray>> transactionSchemas(sqlite3_stmt *statement)
 } // namespace
 
 SqliteWatch::SqliteWatch(const QSqlDatabase &database, const QList<OpenSqliteFile> &files)
-    : m_connectionName(database.connectionName()), m_files(files), m_logs(files.size())
+    : m_handle(sqliteHandle(database)), m_files(files), m_logs(files.size())
 {
+    for (const OpenSqliteFile &file : files)
+        m_schemas.append(file.schema.toUtf8());
     // SQLite asks the authorizer each time it prepares a statement, also when it prepares a kept
     // one again after a change of schema, just before running it.
-    if (sqlite3 *handle = sqliteHandle(database))
-        sqlite3_set_authorizer(handle, &SqliteWatch::authorize, this);
+    if (m_handle)
+        sqlite3_set_authorizer(m_handle, &SqliteWatch::authorize, this);
     finished();
 }
 
@@ -103,7 +105,7 @@ QString SqliteWatch::refusal(const QSqlDatabase &, Scope scope)
 ConnectionWatch::Scope SqliteWatch::scopeOf(const QSqlQuery &prepared)
 {
     // The watch's connection is the one the query was prepared on.
-    if (!sqliteHandle(QSqlDatabase::database(m_connectionName, false)))
+    if (!m_handle)
         return everything;
     sqlite3_stmt *statement = preparedStatement(prepared);
     if (!statement || !readsTablesOnly(statement))
@@ -113,7 +115,7 @@ ConnectionWatch::Scope SqliteWatch::scopeOf(const QSqlQuery &prepared)
         return everything;
     Scope scope = 0;
     for (qsizetype index = 0; index < m_files.size(); ++index) {
-        if (schemas->contains(m_files.at(index).schema.toUtf8()))
+        if (schemas->contains(m_schemas.at(index)))
             scope |= fileFlag(index);
     }
     return scope;
@@ -144,7 +146,7 @@ bool SqliteWatch::admits(const char *schema)
     if (m_checked == everything || !schema)
         return true;
     for (qsizetype index = 0; index < m_files.size(); ++index) {
-        if (m_files.at(index).schema != QLatin1StringView(schema) || (m_checked & fileFlag(index)))
+        if (m_schemas.at(index) != schema || (m_checked & fileFlag(index)))
             continue;
         m_checked |= fileFlag(index);
         m_refusedWhilePreparing = check(fileFlag(index));
@@ -161,8 +163,9 @@ int SqliteWatch::authorize(void *watch, int, const char *, const char *, const c
 
 void SqliteWatch::stopAuthorizing()
 {
-    if (sqlite3 *handle = sqliteHandle(QSqlDatabase::database(m_connectionName, false)))
-        sqlite3_set_authorizer(handle, nullptr, nullptr);
+    if (m_handle)
+        sqlite3_set_authorizer(m_handle, nullptr, nullptr);
+    m_handle = nullptr;
 }
 
 QString SqliteWatch::failed(const QSqlError &error)
@@ -180,11 +183,9 @@ QString SqliteWatch::failed(const QSqlError &error)
 
 void SqliteWatch::finished()
 {
-    sqlite3 *handle = sqliteHandle(QSqlDatabase::database(m_connectionName, false));
     for (qsizetype index = 0; index < m_files.size(); ++index) {
-        const OpenSqliteFile &file = m_files.at(index);
-        if (!m_logs.at(index) && handle && holdsJournalOrLog(handle, file.schema))
-            m_logs[index] = heldWriteAheadLog(file.openPath);
+        if (!m_logs.at(index) && m_handle && holdsJournalOrLog(m_handle, m_schemas.at(index)))
+            m_logs[index] = heldWriteAheadLog(m_files.at(index).openPath);
     }
 }
 

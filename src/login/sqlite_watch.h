@@ -5,6 +5,8 @@
 #include "sqlite_log_files.h"
 #include "sqlite_moved_file.h"
 
+struct sqlite3;
+
 namespace KvorraLib {
 
 // Refuses a statement while a file has moved or its named path leads elsewhere, and every
@@ -39,11 +41,15 @@ private:
     bool admits(const char *schema);
     static int authorize(void *watch, int action, const char *, const char *, const char *schema,
                          const char *);
-    // Stops SQLite from calling authorize.
+    // Stops SQLite from calling authorize, and forgets the handle, which is about to close.
     void stopAuthorizing();
 
-    QString m_connectionName;
+    // The connection's handle, from the login until it closes; null where the program's SQLite
+    // library did not open it.
+    sqlite3 *m_handle = nullptr;
     QList<OpenSqliteFile> m_files;
+    // The schema of each file as SQLite names it, in the order of m_files.
+    QList<QByteArray> m_schemas;
     // The log the connection holds for each file, in the order of m_files; nullopt until it holds
     // one.
     QList<std::optional<FileIdentity>> m_logs;
