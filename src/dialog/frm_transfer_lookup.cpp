@@ -12,12 +12,16 @@ namespace {
 constexpr qint32 LargestUnlookedId = 100;
 
 // The label has a fixed width: a text that does not fit ends in "…", and the whole text is the
-// label's tooltip.
+// label's tooltip. Only what differs is changed: each change of a label's text, colour or tip is
+// a relayout, a palette resolve or an event, on every keystroke.
 void ShowInLabel(QLabel *label, const QString &text, const QColor &colour)
 {
-    label->setText(
-        label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width()));
-    label->setToolTip(text);
+    const QString shown =
+        label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width());
+    if (label->text() != shown)
+        label->setText(shown);
+    if (label->toolTip() != text)
+        label->setToolTip(text);
     SetTextColour(label, colour);
 }
 
@@ -35,16 +39,18 @@ void frmTransfer::onGridToChanged(const QString &text)
 
 // Reads the id from its box and describes the setting, or leaves (label, flag) cleared when the
 // id is small, unknown or no connection is open. A lookup that fails is shown in red with the
-// database's message, and the flag stays false: it is not an unknown id.
+// database's message, and the flag stays false: it is not an unknown id. The label is set once,
+// when the lookup has ended.
 void frmTransfer::LookupSetting(const QString &text, qint32 &id, QLabel *label, bool &valid,
                                 std::optional<SettingDescription> &described)
 {
     id = BoxNumber(text);
-    ShowInLabel(label, QString(), DescriptionBlue);
     valid = false;
     described.reset();
-    if (id <= LargestUnlookedId || !CurrentDatabase())
+    if (id <= LargestUnlookedId || !CurrentDatabase()) {
+        ShowInLabel(label, QString(), DescriptionBlue);
         return;
+    }
 
     QString failure;
     if (!DescribeSetting(*CurrentDatabase(), id, &described, &failure)) {
@@ -52,10 +58,8 @@ void frmTransfer::LookupSetting(const QString &text, qint32 &id, QLabel *label, 
         ShowInLabel(label, shown, FailureRed);
         return;
     }
-    if (!described)
-        return;
-    ShowInLabel(label, described->shown(), DescriptionBlue);
-    valid = true;
+    valid = described.has_value();
+    ShowInLabel(label, valid ? described->shown() : QString(), DescriptionBlue);
 }
 
 // The open connection's database object, read anew for every use; null while disconnected.

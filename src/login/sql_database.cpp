@@ -30,17 +30,23 @@ SqlDatabase::SqlDatabase(const QString &connectionName, const PrefixReplacements
 
 QVariant SqlDatabase::GetSql(QString &strSql, const QString &column, const QVariant &defaultValue)
 {
-    if (!start(strSql))
+    // A kept statement is checked for what it uses; a new one, before it is prepared, for
+    // everything.
+    KeptLookup *kept = keptLookup(strSql);
+    if (!start(strSql, kept ? kept->scope : ConnectionWatch::everything))
         return defaultValue;
-    if (QSqlQuery *kept = keptLookup(strSql)) {
-        if (!kept->exec()) {
-            fail(kept->lastError());
+    if (!kept)
+        kept = keepLookup(strSql);
+    if (kept) {
+        QSqlQuery &query = kept->query;
+        if (!query.exec()) {
+            fail(query.lastError());
             m_lookups.remove(strSql);
             finish();
             return defaultValue;
         }
-        const QVariant value = firstValue(*kept, column, defaultValue);
-        kept->finish();
+        const QVariant value = firstValue(query, column, defaultValue);
+        query.finish();
         finish();
         return value;
     }
@@ -100,13 +106,13 @@ bool SqlDatabase::executeOwn(const QString &strSql)
     return ran;
 }
 
-bool SqlDatabase::start(const QString &strSql)
+bool SqlDatabase::start(const QString &strSql, ConnectionWatch::Scope scope)
 {
     emit statementReceived(strSql);
-    return ready();
+    return ready(scope);
 }
 
-bool SqlDatabase::ready()
+bool SqlDatabase::ready(ConnectionWatch::Scope scope)
 {
     m_lastError.clear();
     m_lockedOut = false;
@@ -119,7 +125,7 @@ bool SqlDatabase::ready()
         return false;
     }
     if (m_watch)
-        m_lastError = m_watch->refusal(database);
+        m_lastError = m_watch->refusal(database, scope);
     return m_lastError.isEmpty();
 }
 
@@ -143,19 +149,24 @@ void SqlDatabase::finish()
         m_watch->finished();
 }
 
-QSqlQuery *SqlDatabase::keptLookup(const QString &strSql)
+SqlDatabase::KeptLookup *SqlDatabase::keptLookup(const QString &strSql)
+{
+    return m_keepsLookups ? m_lookups.object(strSql) : nullptr;
+}
+
+SqlDatabase::KeptLookup *SqlDatabase::keepLookup(const QString &strSql)
 {
     if (!m_keepsLookups)
         return nullptr;
-    if (QSqlQuery *kept = m_lookups.object(strSql))
-        return kept;
-    auto query = std::make_unique<QSqlQuery>(connection());
-    query->setForwardOnly(true);
-    if (!query->prepare(rewriteDatabasePrefixes(strSql, m_prefixes)))
+    auto lookup = std::make_unique<KeptLookup>(KeptLookup{QSqlQuery(connection())});
+    lookup->query.setForwardOnly(true);
+    if (!lookup->query.prepare(rewriteDatabasePrefixes(strSql, m_prefixes)))
         return nullptr;
-    QSqlQuery *kept = query.get();
+    if (m_watch)
+        lookup->scope = m_watch->scopeOf(lookup->query);
+    KeptLookup *kept = lookup.get();
     // A cache that refuses the statement has already deleted it: run the text as it is.
-    if (!m_lookups.insert(strSql, query.release()))
+    if (!m_lookups.insert(strSql, lookup.release()))
         return nullptr;
     return kept;
 }

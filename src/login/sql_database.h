@@ -17,9 +17,16 @@ QString engineMessage(const QSqlError &error);
 class ConnectionWatch
 {
 public:
+    // The parts of the database a statement uses, as flags of the watch's own.
+    using Scope = quint64;
+    static constexpr Scope everything = ~Scope(0);
+
     virtual ~ConnectionWatch() = default;
-    // Why no statement may run on database now; empty when one may.
-    virtual QString refusal(const QSqlDatabase &database) = 0;
+    // Why no statement that uses scope may run on database now; empty when one may.
+    virtual QString refusal(const QSqlDatabase &database, Scope scope) = 0;
+    // What the prepared statement uses, for the checks before its later runs; everything when the
+    // watch cannot tell.
+    virtual Scope scopeOf(const QSqlQuery &) { return everything; }
     // A statement failed with error: the message for the user.
     virtual QString failed(const QSqlError &error) = 0;
     // A statement that the watch let run has ended.
@@ -56,21 +63,31 @@ public:
     bool executeOwn(const QString &strSql);
 
 private:
+    // A statement kept prepared, and what it uses as the watch tells.
+    struct KeptLookup
+    {
+        QSqlQuery query;
+        ConnectionWatch::Scope scope = ConnectionWatch::everything;
+    };
+
     // Announces strSql, then ready().
-    bool start(const QString &strSql);
+    bool start(const QString &strSql, ConnectionWatch::Scope scope = ConnectionWatch::everything);
     // Clears the last failure; false with a message when the connection is closed or the watch
-    // refuses.
-    bool ready();
+    // refuses a statement that uses scope.
+    bool ready(ConnectionWatch::Scope scope = ConnectionWatch::everything);
     // Rewrites and runs strSql on query; false with the failure kept.
     bool run(QSqlQuery &query, const QString &strSql);
     // Keeps the message for a failed statement.
     void fail(const QSqlError &error);
     // Tells the watch that a statement it let run has ended.
     void finish();
-    // The kept statement for strSql, prepared now when it is new; null when statements are not
-    // kept on this connection or strSql does not prepare (the caller then runs it as it is, so
-    // that its failure reads as it always has).
-    QSqlQuery *keptLookup(const QString &strSql);
+    // The kept statement for strSql; null when it is new or statements are not kept on this
+    // connection.
+    KeptLookup *keptLookup(const QString &strSql);
+    // strSql prepared and kept; null when statements are not kept on this connection or strSql
+    // does not prepare (the caller then runs it as it is, so that its failure reads as it always
+    // has).
+    KeptLookup *keepLookup(const QString &strSql);
     // The value of column in query's first row; defaultValue when there is none.
     QVariant firstValue(QSqlQuery &query, const QString &column, const QVariant &defaultValue);
     QSqlDatabase connection() const;
@@ -82,7 +99,7 @@ private:
     qint64 m_rowsChanged = -1;
     bool m_lockedOut = false;
     bool m_keepsLookups = false;
-    QCache<QString, QSqlQuery> m_lookups;
+    QCache<QString, KeptLookup> m_lookups;
 };
 
 } // namespace KvorraLib

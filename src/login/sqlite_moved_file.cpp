@@ -53,24 +53,21 @@ QString whereNowLeads(const QString &path)
                               : QStringLiteral("stien fører ikke lenger til noen fil");
 }
 
-QString movedSqliteFileMessage(const QList<OpenSqliteFile> &files)
+QString movedSqliteFileMessage(const OpenSqliteFile &file)
 {
-    for (const OpenSqliteFile &file : files) {
-        // One look at the path when the settings name it as SQLite opened it, the usual case.
-        const std::optional<FileIdentity> named = fileIdentity(file.namedPath);
-        const bool sameName = file.namedPath == file.openPath;
-        if (sameName ? named != file.identity : fileIdentity(file.openPath) != file.identity)
-            return QStringLiteral("Databasefilen «%1» er slettet, flyttet eller erstattet etter "
-                                  "innloggingen (%2), så setningen er ikke kjørt. Koble fra og "
-                                  "til igjen.")
-                .arg(QDir::toNativeSeparators(file.openPath), whereNowLeads(file.openPath));
-        if (named != file.identity)
-            return QStringLiteral(
-                       "Stien «%1» fører ikke lenger til databasefilen som ble åpnet ved "
-                       "innloggingen, men til %2 (en lenke i stien kan være endret), så setningen "
-                       "er ikke kjørt. Koble fra og til igjen.")
-                .arg(QDir::toNativeSeparators(file.namedPath), nowLeadsTo(file.namedPath));
-    }
+    // One look at the path when the settings name it as SQLite opened it, the usual case.
+    const std::optional<FileIdentity> named = fileIdentity(file.namedPath);
+    const bool sameName = file.namedPath == file.openPath;
+    if (sameName ? named != file.identity : fileIdentity(file.openPath) != file.identity)
+        return QStringLiteral("Databasefilen «%1» er slettet, flyttet eller erstattet etter "
+                              "innloggingen (%2), så setningen er ikke kjørt. Koble fra og til "
+                              "igjen.")
+            .arg(QDir::toNativeSeparators(file.openPath), whereNowLeads(file.openPath));
+    if (named != file.identity)
+        return QStringLiteral("Stien «%1» fører ikke lenger til databasefilen som ble åpnet ved "
+                              "innloggingen, men til %2 (en lenke i stien kan være endret), så "
+                              "setningen er ikke kjørt. Koble fra og til igjen.")
+            .arg(QDir::toNativeSeparators(file.namedPath), nowLeadsTo(file.namedPath));
     return QString();
 }
 

@@ -31,12 +31,12 @@ openSqliteFiles(const QSqlDatabase &database, const QList<std::pair<QString, QSt
 // For a message about a file that is no longer at path: what path leads to now.
 QString whereNowLeads(const QString &path);
 
-// A message for the user when the path an open file was opened by no longer leads to it (deleted,
+// A message for the user when the path file was opened by no longer leads to it (deleted,
 // renamed or replaced: SQLite keeps writing into the old file, so the work would be reported done
 // and then be lost), or the path the settings name no longer leads to it, with links followed (a
-// repointed link: the work would go to a file the settings no longer name). Empty while every
-// file is still in its place. Looks at the paths only: one stat call per file when the settings
-// name it as SQLite opened it.
-QString movedSqliteFileMessage(const QList<OpenSqliteFile> &files);
+// repointed link: the work would go to a file the settings no longer name). Empty while the file
+// is still in its place. Looks at the paths only: one stat call when the settings name it as
+// SQLite opened it.
+QString movedSqliteFileMessage(const OpenSqliteFile &file);
 
 } // namespace KvorraLib

@@ -3,6 +3,8 @@
 #include "sqlite_handle.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlResult>
 
 #include <sqlite3.h>
 
@@ -19,36 +21,157 @@ bool reportsDamage(const QSqlError &error)
 
 // Whether the connection holds a journal or log open for schema. Between statements outside a
 // transaction only a connection in WAL mode does. Asked of SQLite, without a system call.
-bool holdsJournalOrLog(sqlite3 *handle, const QString &schema)
+bool holdsJournalOrLog(sqlite3 *handle, const QByteArray &schema)
 {
     sqlite3_file *journal = nullptr;
-    return sqlite3_file_control(handle, schema.toUtf8().constData(), SQLITE_FCNTL_JOURNAL_POINTER,
+    return sqlite3_file_control(handle, schema.constData(), SQLITE_FCNTL_JOURNAL_POINTER,
                                 &journal) == SQLITE_OK &&
            journal && journal->pMethods;
+}
+
+ConnectionWatch::Scope fileFlag(qsizetype index)
+{
+    return ConnectionWatch::Scope(1) << index;
+}
+
+// SQLite's statement behind a query prepared on a connection whose handle the program's library
+// opened (so the statement is that library's too); null when there is none.
+sqlite3_stmt *preparedStatement(const QSqlQuery &prepared)
+{
+    const QVariant handle = prepared.result() ? prepared.result()->handle() : QVariant();
+    if (qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+// Whether statement is one whose program reaches the files through its tables only, so that the
+// program's Transaction steps name every file it reads: a plain query.
+bool readsTablesOnly(sqlite3_stmt *statement)
+{
+    return sqlite3_stmt_readonly(statement) &&
+           QByteArray(sqlite3_sql(statement)).trimmed().left(6).toUpper() == "SELECT";
+}
+
+// The schemas that statement's program opens a transaction on, as SQLite compiled it (no step of
+// a program reads or writes a file without one); nullopt when SQLite does not tell.
+std::optional<QList<QByteArray>> transactionSchemas(sqlite3_stmt *statement)
+{
+    sqlite3 *handle = sqlite3_db_handle(statement);
+    const QByteArray explain = QByteArray("EXPLAIN ") + sqlite3_sql(statement);
+    sqlite3_stmt *program = nullptr;
+    if (sqlite3_prepare_v2(handle, explain.constData(), -1, &program, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(program);
+        return std::nullopt;
+    }
+    QList<QByteArray> schemas;
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(program)) == SQLITE_ROW) {
+        const auto opcode = reinterpret_cast<const char *>(sqlite3_column_text(program, 1));
+        if (qstrcmp(opcode, "Transaction") == 0)
+            schemas.append(sqlite3_db_name(handle, sqlite3_column_int(program, 2)));
+    }
+    sqlite3_finalize(program);
+    if (stepped != SQLITE_DONE)
+        return std::nullopt;
+    return schemas;
 }
 
 } // namespace
 
 SqliteWatch::SqliteWatch(const QSqlDatabase &database, const QList<OpenSqliteFile> &files)
-    : m_connectionName(database.connectionName()), m_files(files), m_logs(files.size())
+    : m_handle(sqliteHandle(database)), m_files(files), m_logs(files.size())
 {
+    for (const OpenSqliteFile &file : files)
+        m_schemas.append(file.schema.toUtf8());
+    // SQLite asks the authorizer each time it prepares a statement, also when it prepares a kept
+    // one again after a change of schema, just before running it.
+    if (m_handle)
+        sqlite3_set_authorizer(m_handle, &SqliteWatch::authorize, this);
     finished();
 }
 
-QString SqliteWatch::refusal(const QSqlDatabase &)
+SqliteWatch::~SqliteWatch()
+{
+    stopAuthorizing();
+}
+
+QString SqliteWatch::refusal(const QSqlDatabase &, Scope scope)
+{
+    m_refusedWhilePreparing.clear();
+    m_checked = scope;
+    return check(scope);
+}
+
+ConnectionWatch::Scope SqliteWatch::scopeOf(const QSqlQuery &prepared)
+{
+    // The watch's connection is the one the query was prepared on.
+    if (!m_handle)
+        return everything;
+    sqlite3_stmt *statement = preparedStatement(prepared);
+    if (!statement || !readsTablesOnly(statement))
+        return everything;
+    const std::optional<QList<QByteArray>> schemas = transactionSchemas(statement);
+    if (!schemas)
+        return everything;
+    Scope scope = 0;
+    for (qsizetype index = 0; index < m_files.size(); ++index) {
+        if (schemas->contains(m_schemas.at(index)))
+            scope |= fileFlag(index);
+    }
+    return scope;
+}
+
+QString SqliteWatch::check(Scope scope)
 {
     for (qsizetype index = 0; index < m_files.size() && m_stopped.isEmpty(); ++index) {
-        if (m_logs.at(index))
-            m_stopped = lostLogMessage(m_files.at(index).openPath, *m_logs.at(index));
+        if (!(scope & fileFlag(index)) || !m_logs.at(index))
+            continue;
+        m_stopped = lostLogMessage(m_files.at(index).openPath, *m_logs.at(index));
         m_logLost = !m_stopped.isEmpty();
     }
     if (!m_stopped.isEmpty())
         return m_stopped;
-    return movedSqliteFileMessage(m_files);
+    for (qsizetype index = 0; index < m_files.size(); ++index) {
+        if (!(scope & fileFlag(index)))
+            continue;
+        const QString moved = movedSqliteFileMessage(m_files.at(index));
+        if (!moved.isEmpty())
+            return moved;
+    }
+    return QString();
+}
+
+bool SqliteWatch::admits(const char *schema)
+{
+    if (m_checked == everything || !schema)
+        return true;
+    for (qsizetype index = 0; index < m_files.size(); ++index) {
+        if (m_schemas.at(index) != schema || (m_checked & fileFlag(index)))
+            continue;
+        m_checked |= fileFlag(index);
+        m_refusedWhilePreparing = check(fileFlag(index));
+        return m_refusedWhilePreparing.isEmpty();
+    }
+    return true;
+}
+
+int SqliteWatch::authorize(void *watch, int, const char *, const char *, const char *schema,
+                           const char *)
+{
+    return static_cast<SqliteWatch *>(watch)->admits(schema) ? SQLITE_OK : SQLITE_DENY;
+}
+
+void SqliteWatch::stopAuthorizing()
+{
+    if (m_handle)
+        sqlite3_set_authorizer(m_handle, nullptr, nullptr);
+    m_handle = nullptr;
 }
 
 QString SqliteWatch::failed(const QSqlError &error)
 {
+    if (!m_refusedWhilePreparing.isEmpty())
+        return m_refusedWhilePreparing;
     if (!reportsDamage(error))
         return engineMessage(error);
     m_stopped = QStringLiteral("Databasen melder at en databasefil er skadet (%1). Programmet "
@@ -60,11 +183,9 @@ QString SqliteWatch::failed(const QSqlError &error)
 
 void SqliteWatch::finished()
 {
-    sqlite3 *handle = sqliteHandle(QSqlDatabase::database(m_connectionName, false));
     for (qsizetype index = 0; index < m_files.size(); ++index) {
-        const OpenSqliteFile &file = m_files.at(index);
-        if (!m_logs.at(index) && handle && holdsJournalOrLog(handle, file.schema))
-            m_logs[index] = heldWriteAheadLog(file.openPath);
+        if (!m_logs.at(index) && m_handle && holdsJournalOrLog(m_handle, m_schemas.at(index)))
+            m_logs[index] = heldWriteAheadLog(m_files.at(index).openPath);
     }
 }
 
@@ -74,7 +195,10 @@ void SqliteWatch::closing(const QSqlDatabase &database)
     // file's path. With the held log deleted or replaced, that would write frames of the file as
     // it was before into whatever lies at the path now, and delete a log that may be another
     // program's. Left without that checkpoint, every log still at its path keeps its frames for
-    // the next connection, so nothing committed is lost.
+    // the next connection, so nothing committed is lost. The logs are looked at once more here,
+    // since a statement is checked on the files it uses only.
+    check(everything);
+    stopAuthorizing();
     sqlite3 *handle = sqliteHandle(database);
     if (m_logLost && handle)
         sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

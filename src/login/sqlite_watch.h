@@ -5,6 +5,8 @@
 #include "sqlite_log_files.h"
 #include "sqlite_moved_file.h"
 
+struct sqlite3;
+
 namespace KvorraLib {
 
 // Refuses a statement while a file has moved or its named path leads elsewhere, and every
@@ -13,7 +15,9 @@ namespace KvorraLib {
 //
 // The check before a statement looks at paths only (a stat call per file, and one more per file
 // in WAL mode): it never opens, closes or changes a database file, log or journal, since closing a
-// descriptor of its own would drop the locks SQLite holds on the file. Other programs' work
+// descriptor of its own would drop the locks SQLite holds on the file. A statement kept prepared
+// is checked for the files its program uses only; should SQLite prepare it again and reach for
+// another file, that file is checked then, before it is read. Other programs' work
 // (writes, checkpoints of every kind, VACUUM, a changed file time) changes none of what it looks
 // at. A backup copied over a file in place keeps the file's name and identity and is not seen,
 // unless its log is removed.
@@ -22,15 +26,30 @@ class SqliteWatch : public ConnectionWatch
 public:
     // database is the connection the files are open on.
     SqliteWatch(const QSqlDatabase &database, const QList<OpenSqliteFile> &files);
+    ~SqliteWatch() override;
 
-    QString refusal(const QSqlDatabase &database) override;
+    QString refusal(const QSqlDatabase &database, Scope scope) override;
+    Scope scopeOf(const QSqlQuery &prepared) override;
     QString failed(const QSqlError &error) override;
     void finished() override;
     void closing(const QSqlDatabase &database) override;
 
 private:
-    QString m_connectionName;
+    // Why no statement that uses the files in scope may run; empty when one may.
+    QString check(Scope scope);
+    // Called by SQLite as it prepares a statement that reads or changes schema's tables.
+    bool admits(const char *schema);
+    static int authorize(void *watch, int action, const char *, const char *, const char *schema,
+                         const char *);
+    // Stops SQLite from calling authorize, and forgets the handle, which is about to close.
+    void stopAuthorizing();
+
+    // The connection's handle, from the login until it closes; null where the program's SQLite
+    // library did not open it.
+    sqlite3 *m_handle = nullptr;
     QList<OpenSqliteFile> m_files;
+    // The schema of each file as SQLite names it, in the order of m_files.
+    QList<QByteArray> m_schemas;
     // The log the connection holds for each file, in the order of m_files; nullopt until it holds
     // one.
     QList<std::optional<FileIdentity>> m_logs;
@@ -38,6 +57,10 @@ private:
     QString m_stopped;
     // Whether a held log was seen deleted or replaced.
     bool m_logLost = false;
+    // The files checked before the statement now running.
+    Scope m_checked = everything;
+    // Why SQLite was refused a file as it prepared a statement again; empty when it was not.
+    QString m_refusedWhilePreparing;
 };
 
 } // namespace KvorraLib
