@@ -56,6 +56,10 @@ public:
     {
         return m_real.GetSql(strSql, column, defaultValue);
     }
+    bool selectRow(QString &strSql, KvorraLib::RowValues &row) override
+    {
+        return m_real.selectRow(strSql, row);
+    }
     bool execute(QString &strSql) override { return m_real.execute(strSql); }
     QString m_error() const override { return m_real.m_error(); }
     qint64 rowsChanged() const override { return -1; }
