@@ -8,14 +8,38 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <vector>
 
 namespace Journal {
 namespace {
 
+int Digits(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype index = from; index < from + count; ++index) {
+        const char16_t digit = text[index].unicode();
+        if (digit < u'0' || digit > u'9')
+            return -1;
+        value = value * 10 + (digit - u'0');
+    }
+    return value;
+}
+
+// The time as the journal writes it, "2026-03-02T09:14:05.120Z", read field by field: QDateTime's
+// own ISO parsing would take most of the time of opening a large journal. Other forms of ISO 8601
+// still go through it.
 QDateTime TimeOf(const QJsonObject &entry)
 {
-    QDateTime time = QDateTime::fromString(entry[u"time"].toString(), Qt::ISODateWithMs);
-    return time.toUTC();
+    const QString text = entry[u"time"].toString();
+    if (text.size() == 24 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' &&
+        text[13] == u':' && text[16] == u':' && text[19] == u'.' && text[23] == u'Z') {
+        const QDate date(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
+        const QTime time(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2),
+                         Digits(text, 20, 3));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
 }
 
 Setting SettingOf(const QJsonValue &value)
@@ -24,10 +48,10 @@ Setting SettingOf(const QJsonValue &value)
     return {object[u"id"].toInt(), object[u"description"].toString()};
 }
 
-void TakeStart(const QJsonObject &entry, TransferRecord &record)
+void TakeStart(const QJsonObject &entry, const QDateTime &time, TransferRecord &record)
 {
     record.hasStart = true;
-    record.startTime = TimeOf(entry);
+    record.startTime = time;
     record.user = entry[u"user"].toString();
     record.machine = entry[u"machine"].toString();
     record.program = entry[u"program"].toString();
@@ -49,10 +73,10 @@ Statement StatementOf(const QJsonObject &object)
     return statement;
 }
 
-void TakeEnd(const QJsonObject &entry, TransferRecord &record)
+void TakeEnd(const QJsonObject &entry, const QDateTime &time, TransferRecord &record)
 {
     record.hasEnd = true;
-    record.endTime = TimeOf(entry);
+    record.endTime = time;
     for (const QJsonValue statement : entry[u"statements"].toArray())
         record.statements.append(StatementOf(statement.toObject()));
     if (const QJsonValue guard = entry[u"deleteGuard"]; guard.isObject()) {
@@ -71,14 +95,13 @@ void TakeEnd(const QJsonObject &entry, TransferRecord &record)
 }
 
 // Why a parsed line is no entry this reader can join; empty when it is one.
-QString EntryProblem(const QJsonObject &entry)
+QString EntryProblem(const QString &kind, const QString &transferId, const QDateTime &time)
 {
-    const QString kind = entry[u"entry"].toString();
     if (kind != u"started" && kind != u"ended")
         return QStringLiteral("ukjent eller manglende \"entry\"");
-    if (entry[u"transfer"].toString().isEmpty())
+    if (transferId.isEmpty())
         return QStringLiteral("mangler \"transfer\"");
-    if (!TimeOf(entry).isValid())
+    if (!time.isValid())
         return QStringLiteral("mangler gyldig \"time\"");
     return {};
 }
@@ -87,9 +110,12 @@ QString EntryProblem(const QJsonObject &entry)
 class FileReader
 {
 public:
-    FileReader(const QString &fileName, Contents &contents)
+    // Room for expectedTransfers, so that growing moves no record.
+    FileReader(const QString &fileName, Contents &contents, qsizetype expectedTransfers)
         : m_fileName(fileName), m_contents(contents)
     {
+        m_records.reserve(expectedTransfers);
+        m_indexById.reserve(expectedTransfers);
     }
 
     void readLine(QByteArrayView line, qint64 lineNumber)
@@ -104,18 +130,21 @@ public:
                                ? QStringLiteral("ikke gyldig JSON (%1)").arg(error.errorString())
                                : QStringLiteral("ikke et JSON-objekt"));
         const QJsonObject entry = document.object();
-        if (const QString problem = EntryProblem(entry); !problem.isEmpty())
+        const QString kind = entry[u"entry"].toString();
+        const QString transferId = entry[u"transfer"].toString();
+        const QDateTime time = TimeOf(entry);
+        if (const QString problem = EntryProblem(kind, transferId, time); !problem.isEmpty())
             return damaged(line, lineNumber, problem);
-        const bool started = entry[u"entry"].toString() == u"started";
-        TransferRecord &record = recordOf(entry[u"transfer"].toString(), lineNumber);
+        const bool started = kind == u"started";
+        TransferRecord &record = recordOf(transferId, lineNumber);
         if (started ? record.hasStart : record.hasEnd)
             return damaged(line, lineNumber,
                            QStringLiteral("overføringen har allerede en slik linje"));
         if (started) {
             record.lineNumber = lineNumber;
-            TakeStart(entry, record);
+            TakeStart(entry, time, record);
         } else {
-            TakeEnd(entry, record);
+            TakeEnd(entry, time, record);
         }
     }
 
@@ -150,17 +179,34 @@ private:
     QHash<QString, qsizetype> m_indexById;
 };
 
+// Sorts keys and moves each record once: records are large, and a large journal holds many.
 void SortNewestFirst(QList<TransferRecord> &transfers)
 {
-    std::stable_sort(transfers.begin(), transfers.end(),
-                     [](const TransferRecord &a, const TransferRecord &b) {
-                         const QDateTime aTime = a.time(), bTime = b.time();
-                         if (aTime != bTime)
-                             return aTime > bTime;
-                         if (a.file != b.file)
-                             return a.file < b.file;
-                         return a.lineNumber > b.lineNumber;
-                     });
+    struct Key
+    {
+        qint64 time;
+        const QString *file;
+        qint64 lineNumber;
+        qsizetype index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(transfers.size());
+    for (qsizetype index = 0; index < transfers.size(); ++index) {
+        const TransferRecord &record = transfers[index];
+        keys.push_back({record.time().toMSecsSinceEpoch(), &record.file, record.lineNumber, index});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        if (a.time != b.time)
+            return a.time > b.time;
+        if (*a.file != *b.file)
+            return *a.file < *b.file;
+        return a.lineNumber > b.lineNumber;
+    });
+    QList<TransferRecord> sorted;
+    sorted.reserve(transfers.size());
+    for (const Key &key : keys)
+        sorted.append(std::move(transfers[key.index]));
+    transfers = std::move(sorted);
 }
 
 } // namespace
@@ -180,7 +226,7 @@ QStringList JournalFiles(const QString &path)
 
 void ReadJournalBytes(const QByteArray &bytes, const QString &fileName, Contents &contents)
 {
-    FileReader reader(fileName, contents);
+    FileReader reader(fileName, contents, bytes.count('\n') / 2 + 1);
     qint64 lineNumber = 0;
     qsizetype begin = 0;
     while (begin < bytes.size()) {
