@@ -283,11 +283,12 @@ void JournalWindow::showLoaded(const QString &path, const Contents &contents)
         setStatus(QStringLiteral("«%1» finnes ikke.").arg(shownPath));
     else if (contents.empty)
         setStatus(QStringLiteral("«%1» har ingen journalfiler (*.jsonl).").arg(shownPath));
-    else if (!damaged.isEmpty())
-        setStatus(
-            m_status->text() +
-            QStringLiteral(" %1 linjer kunne ikke leses: se listen nederst.").arg(damaged.size()));
-    setWindowTitle(QStringLiteral("Overføringsjournal - %1").arg(shownPath));
+    else
+        setStatus(QStringLiteral("%1: %2").arg(shownPath, m_status->text()) +
+                  (damaged.isEmpty()
+                       ? QString()
+                       : QStringLiteral(" %1 linjer kunne ikke leses: se listen nederst.")
+                             .arg(damaged.size())));
 }
 
 // The table takes its first row as current when it gets the focus, unselected: selecting it

@@ -74,7 +74,7 @@ private slots:
     {
         QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier);
         QTRY_VERIFY(!m_window->isLoading());
-        QTRY_VERIFY2(child<QLabel>("lblStatus")->text().contains(QStringLiteral("av 3")),
+        QTRY_VERIFY2(child<QLabel>("lblStatus")->text().contains(QStringLiteral(": 3 av 3")),
                      qPrintable(child<QLabel>("lblStatus")->text()));
         QAbstractItemModel *rows = table()->model();
         QCOMPARE(rows->rowCount(), 3);
@@ -85,6 +85,10 @@ private slots:
         const QString damaged = child<QPlainTextEdit>("txtDamaged")->toPlainText();
         QVERIFY2(damaged.contains(QStringLiteral("transfers-client-2002-year-2026.jsonl, linje 3")),
                  qPrintable(damaged));
+        QVERIFY(child<QLabel>("lblStatus")
+                    ->text()
+                    .endsWith(QStringLiteral("1 linjer kunne ikke leses: se listen nederst.")));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Overføringsjournal"));
 
         QTest::keyClick(m_window.get(), Qt::Key_L, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("txtClient"));
