@@ -133,6 +133,17 @@ private slots:
         QCOMPARE(table()->model()->rowCount(), 0);
     }
 
+    // Opening another folder while one is read gives the first up: only the last one shows.
+    void theLastOpenedPathWins()
+    {
+        m_window->open(m_folder.filePath(QStringLiteral("ikke-her")));
+        m_window->open(m_folder.path());
+        QTRY_VERIFY(!m_window->isLoading());
+        QTest::qWait(50); // a stale result would arrive after the last one
+        QCOMPARE(table()->model()->rowCount(), 3);
+        QVERIFY(!child<QLabel>("lblStatus")->text().contains(QStringLiteral("finnes ikke")));
+    }
+
     void fieldsAreNamedByTheirCaptions_data()
     {
         QTest::addColumn<QString>("field");
