@@ -3,7 +3,7 @@
 # redistributed. Qt's DLLs stay separate files, so a user can replace them (LGPL-3).
 # WINDOWS_LICENCES names the folder of licence texts that scripts/windows.sh collects.
 set(APP_NAME TivrakTransferGridCol)
-install(TARGETS TivrakTransferGridCol sample_data RUNTIME DESTINATION .)
+install(TARGETS TivrakTransferGridCol TivrakTransferJournal sample_data RUNTIME DESTINATION .)
 
 # Qt looks for its plugins in the program's folder, in one folder per kind.
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql RUNTIME DESTINATION .)
@@ -43,8 +43,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${APP_NAME})
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${APP_NAME})
 set(CPACK_PACKAGE_FILE_NAME ${APP_NAME}-${PROJECT_VERSION}-windows-x64)
-# A Start-menu entry for the program.
-set(CPACK_PACKAGE_EXECUTABLES ${APP_NAME} ${APP_NAME})
+# A Start-menu entry for the program and one for the journal window.
+set(CPACK_PACKAGE_EXECUTABLES ${APP_NAME} ${APP_NAME} TivrakTransferJournal TivrakTransferJournal)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/THIRD-PARTY.txt)
 # The installer installs for every user when run by an administrator, otherwise for the one user;
 # "Apps & features" lists it with the program's icon and offers its uninstaller.

@@ -4,7 +4,8 @@
 # optimised build of that version; the manual page, changelog and copyright file; its
 # dependencies, the desktop entry (desktop-file-validate) and the icons; that the entry's Exec
 # line starts the packaged program, whose first window is the backup reminder; and the user guide,
-# which F1 in that program opens.
+# which F1 in that program opens; the journal window's program, manual page and entry, whose Exec
+# line opens the window "Overføringsjournal".
 set -euo pipefail
 packages="$1" version="$2"
 app_id=tivraktransfergridcol
@@ -104,6 +105,25 @@ done
 if ! PATH="$root/usr/bin:$PATH" bash "$here/../isolated_env.sh" --display 1280x1024 -- \
     bash "$here/help_key.sh" "$exec_line" "$guide"; then
     fail "F1 in the program started from '$exec_line' did not open the user guide"
+fi
+
+# The journal window, started from its own entry.
+journal_program="$root/usr/bin/TivrakTransferJournal"
+journal_entry="$root/usr/share/applications/tivraktransferjournal.desktop"
+[ -x "$journal_program" ] || fail "no program at /usr/bin/TivrakTransferJournal"
+[ -s "$root/usr/share/man/man1/TivrakTransferJournal.1.gz" ] ||
+    fail "no manual page TivrakTransferJournal(1)"
+if [ ! -f "$journal_entry" ]; then
+    fail "no desktop entry for the journal window"
+else
+    validation="$(desktop-file-validate "$journal_entry" 2>&1)" ||
+        fail "desktop-file-validate: $validation"
+    [ -z "$validation" ] || fail "desktop-file-validate complains: $validation"
+    journal_exec="$(sed -n 's/^Exec=//p' "$journal_entry")"
+    if ! PATH="$root/usr/bin:$PATH" bash "$here/../isolated_env.sh" --display 1280x1024 -- \
+        bash "$here/first_window.sh" "$journal_exec" "Overføringsjournal" "$journal_program"; then
+        fail "the journal window started from '$journal_exec' did not show"
+    fi
 fi
 
 [ "$failures" -eq 0 ] || exit 1

@@ -79,6 +79,8 @@ grep -q 'width=256' <<<"$icon_sizes" || fail "the program's icon has no 256-pixe
 [ "$(registry_value "$uninstall_key" DisplayVersion)" = "$version" ] ||
     fail "Apps & features shows another version than $version"
 [ -f "$start_menu/$app.lnk" ] || fail "no Start-menu entry"
+[ -f "$program_files/TivrakTransferJournal.exe" ] || fail "no journal window program"
+[ -f "$start_menu/TivrakTransferJournal.lnk" ] || fail "no Start-menu entry for the journal window"
 
 # 2. The installed program on a sample client.
 "$wine" "$program_files/sample_data.exe" --client 1001 --year 2026 --payroll 200 --invoice 60
@@ -137,6 +139,8 @@ done
 [ ! -e "$exe" ] && [ ! -e "$program_files/Qt6Core.dll" ] || fail "the uninstaller left the program"
 "$wine" reg query "$uninstall_key" > /dev/null 2>&1 && fail "the uninstall entry is still there"
 [ ! -e "$start_menu/$app.lnk" ] || fail "the Start-menu entry is still there"
+[ ! -e "$start_menu/TivrakTransferJournal.lnk" ] ||
+    fail "the journal window's Start-menu entry is still there"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "Installer $(basename "$installer") checked"

@@ -1,0 +1,108 @@
+// Opening a journal folder: the journal library's reading of 100 000 entries across 200 files
+// (records joined, sorted newest first) against reading the same files and parsing each line
+// with Qt's JSON alone, in alternating rounds.
+// Run: bench_journal [--entries N] [--files N] [--rounds N]
+#include "bench_timing.h"
+#include "journal.h"
+#include "journal_folder.h"
+#include "transfer_entries.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+namespace {
+
+volatile qsizetype sink = 0;
+
+int Option(int argc, char *argv[], const char *name, int fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return std::atoi(argv[i + 1]);
+    return fallback;
+}
+
+// A committed transfer with its delete, as the dialog journals it: two entries per transfer.
+QByteArray TransferLines(qint32 client, qint32 number)
+{
+    TransferStart start;
+    start.transferId = QStringLiteral("%1-%2").arg(client).arg(number);
+    start.location = {QStringLiteral("QSQLITE"), QStringLiteral("/srv/lonn/data")};
+    start.clientNumber = client;
+    start.year = 2026;
+    start.from = {150 + number % 300, QStringLiteral("Lønnsart %1 (Klient/system)").arg(number)};
+    start.to = {200, QStringLiteral("Lønnsart 130 (Klient/system)")};
+    start.deleteSource = true;
+    TransferEnd end;
+    end.transferId = start.transferId;
+    end.statements = {
+        {QStringLiteral("UPDATE ty..TransPayroll SET GridColRef=200 WHERE GridColRef=150"), 3, {}},
+        {QStringLiteral("UPDATE ty..TransInvoice SET GridColRef=200 WHERE GridColRef=150"), 2, {}},
+        {QStringLiteral("DELETE FROM t..Payroll WHERE ID = 150"), 1, {}}};
+    end.deleteGuard = SettingReferences{150, {{2026, 0, 0}, {2025, 0, 0}}, {}, 0, false};
+    end.outcome = QStringLiteral("committed");
+    return EntryLine(StartedEntry(start)) + EntryLine(EndedEntry(end));
+}
+
+void WriteFolder(const QString &folder, int entries, int files)
+{
+    const int transfersPerFile = entries / files / 2;
+    for (int file = 0; file < files; ++file) {
+        QByteArray bytes;
+        for (int number = 0; number < transfersPerFile; ++number)
+            bytes += TransferLines(1000 + file, number);
+        QFile out(TransferJournalFile(folder, 1000 + file, 2026));
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(out.fileName()));
+    }
+}
+
+std::vector<double> TimeReading(const QString &folder)
+{
+    const Bench::Stopwatch stopwatch;
+    sink = Journal::ReadJournal(folder).transfers.size();
+    return {stopwatch.elapsedMilliseconds()};
+}
+
+std::vector<double> TimeParsingAlone(const QString &folder)
+{
+    const Bench::Stopwatch stopwatch;
+    qsizetype objects = 0;
+    for (const QString &path : Journal::JournalFiles(folder)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(path));
+        const QByteArray bytes = file.readAll();
+        for (const QByteArray &line : bytes.split('\n'))
+            objects += QJsonDocument::fromJson(line).isObject();
+    }
+    sink = objects;
+    return {stopwatch.elapsedMilliseconds()};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const int entries = Option(argc, argv, "--entries", 100000);
+    const int files = Option(argc, argv, "--files", 200);
+    const int rounds = Option(argc, argv, "--rounds", 9);
+    QTemporaryDir folder;
+    WriteFolder(folder.path(), entries, files);
+    const Bench::Medians medians =
+        Bench::timeInterleaved([&] { return TimeReading(folder.path()); },
+                               [&] { return TimeParsingAlone(folder.path()); }, rounds);
+    Bench::printRow(QStringLiteral("Opening %1 journal entries in %2 files, vs reading and "
+                                   "parsing them with QJsonDocument")
+                        .arg(entries)
+                        .arg(files)
+                        .toStdString(),
+                    medians, "ms", 1.5);
+    return 0;
+}

@@ -1,0 +1,119 @@
+// The transfer journal read back: every transfer of a journal folder or file as one record, its
+// "started" and "ended" entries joined by the transfer id, newest first, and every line that could
+// not be read kept with its file and line number. Qt Core only; the reading runs on any thread.
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+namespace Journal {
+
+// Derived from the "ended" entry: Refused when the re-check or the delete guard stopped the
+// transfer, Failed when its rollback failed too, Unfinished when no "ended" entry was found.
+enum class Outcome { Done, RolledBack, Refused, Failed, Unfinished };
+
+// The outcome as the window and the CSV file write it.
+QString OutcomeText(Outcome outcome);
+
+struct Statement
+{
+    QString sql;
+    std::optional<qint64> rowsChanged;
+    QString failure; // empty when the statement ran
+};
+
+struct GuardYear
+{
+    qint32 year = 0;
+    qint64 payroll = 0;
+    qint64 invoice = 0;
+};
+
+struct Setting
+{
+    qint32 id = 0;
+    QString description;
+};
+
+struct TransferRecord
+{
+    QString transferId;
+    QString file;          // the journal file the entries came from
+    qint64 lineNumber = 0; // the "started" entry's line, else the "ended" entry's
+    bool hasStart = false;
+    bool hasEnd = false;
+
+    // From the "started" entry.
+    QDateTime startTime; // UTC
+    QString user;
+    QString machine;
+    QString program;
+    QString version;
+    QString backend;
+    QString location;
+    qint32 client = 0;
+    qint32 year = 0;
+    Setting from;
+    Setting to;
+    bool deleteSource = false;
+
+    // From the "ended" entry.
+    QDateTime endTime; // UTC
+    QList<Statement> statements;
+    std::optional<QList<GuardYear>> deleteGuard;
+    QString guardFailure;
+    QString recordedOutcome; // "committed" or "rolled back"
+    QString failedStep;
+    QString failure;
+    // The deleted Payroll row's values; absent in older entries and when nothing was deleted.
+    std::optional<QJsonObject> deletedRow;
+
+    Outcome outcome() const;
+    // The start's time, or the end's when the "started" entry is missing.
+    QDateTime time() const;
+    // Rows the payroll and invoice updates changed; nullopt when not run or not told.
+    std::optional<qint64> payrollRows() const;
+    std::optional<qint64> invoiceRows() const;
+    // The transaction that deleted the source was committed.
+    bool sourceDeleted() const;
+};
+
+// A line that is not a journal entry, with why.
+struct DamagedLine
+{
+    QString file;
+    qint64 lineNumber = 0;
+    QString text;
+    QString reason;
+};
+
+struct Contents
+{
+    QList<TransferRecord> transfers; // newest first
+    QList<DamagedLine> damaged;
+    // Files that could not be opened, each with its reason.
+    QStringList unreadableFiles;
+    // The path named no folder or file, or the folder held no journal file.
+    bool missing = false;
+    bool empty = false;
+};
+
+// Called after each file with the files done and the files in all; the reader stops early when
+// cancel becomes true.
+using Progress = std::function<void(int done, int total)>;
+
+// The journal files of path: path itself when it is a file, else the folder's *.jsonl files.
+QStringList JournalFiles(const QString &path);
+// Reads path (a journal file or a folder of them).
+Contents ReadJournal(const QString &path, const Progress &progress = {},
+                     const std::atomic_bool *cancel = nullptr);
+// Reads one file's bytes as the journal file named fileName, adding to contents.
+void ReadJournalBytes(const QByteArray &bytes, const QString &fileName, Contents &contents);
+
+} // namespace Journal

@@ -1,0 +1,109 @@
+#include "journal_details.h"
+
+#include "journal_columns.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace Journal {
+namespace {
+
+QString RowsText(const Statement &statement)
+{
+    if (!statement.failure.isEmpty())
+        return QStringLiteral("feilet: ") + statement.failure;
+    if (!statement.rowsChanged)
+        return QStringLiteral("antall rader ukjent");
+    return QStringLiteral("%1 rader").arg(*statement.rowsChanged);
+}
+
+QString ValueText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isNull())
+        return QStringLiteral("(tom)");
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))
+        .chopped(1)
+        .mid(1);
+}
+
+void AppendStart(const TransferRecord &record, QStringList &lines)
+{
+    if (!record.hasStart) {
+        lines << QStringLiteral("Startlinjen til denne overføringen mangler eller er skadet.");
+        return;
+    }
+    lines << QStringLiteral("Startet: %1").arg(LocalTimeText(record.startTime))
+          << QStringLiteral("Bruker: %1 på %2").arg(record.user, record.machine)
+          << QStringLiteral("Klient %1, år %2").arg(record.client).arg(record.year)
+          << QStringLiteral("FRA gridcol: %1 %2").arg(record.from.id).arg(record.from.description)
+          << QStringLiteral("TIL gridcol: %1 %2").arg(record.to.id).arg(record.to.description)
+          << QStringLiteral("Slett FRA gridcol etter overføring: %1")
+                 .arg(record.deleteSource ? QStringLiteral("ja") : QStringLiteral("nei"))
+          << QStringLiteral("Database: %1 %2").arg(record.backend, record.location)
+          << QStringLiteral("Program: %1 %2").arg(record.program, record.version);
+}
+
+void AppendEnd(const TransferRecord &record, QStringList &lines)
+{
+    if (!record.hasEnd) {
+        lines << QStringLiteral("UAVSLUTTET: overføringen har ingen sluttlinje. Programmet ble "
+                                "avbrutt eller maskinen stoppet: kontroller radene før noe "
+                                "annet.");
+        return;
+    }
+    lines << QStringLiteral("Avsluttet: %1").arg(LocalTimeText(record.endTime))
+          << QStringLiteral("Utfall: %1").arg(OutcomeText(record.outcome()));
+    if (!record.failedStep.isEmpty())
+        lines << QStringLiteral("Feilet i steg: %1").arg(record.failedStep);
+    if (!record.failure.isEmpty())
+        lines << record.failure;
+    lines << QString() << QStringLiteral("Setninger:");
+    if (record.statements.isEmpty())
+        lines << QStringLiteral("  (ingen)");
+    for (const Statement &statement : record.statements)
+        lines << QStringLiteral("  %1 — %2").arg(statement.sql, RowsText(statement));
+    if (record.deleteGuard) {
+        lines << QString() << QStringLiteral("Kontroll før sletting (transer som viser til FRA):");
+        for (const GuardYear &year : *record.deleteGuard)
+            lines << QStringLiteral("  %1: %2 lønnstranser, %3 fakturatranser")
+                         .arg(year.year)
+                         .arg(year.payroll)
+                         .arg(year.invoice);
+        if (!record.guardFailure.isEmpty())
+            lines << QStringLiteral("  Tellingen stoppet: %1").arg(record.guardFailure);
+    }
+    if (record.deletedRow) {
+        lines << QString() << QStringLiteral("Slettet lønnsinnstilling:");
+        for (auto field = record.deletedRow->constBegin(); field != record.deletedRow->constEnd();
+             ++field)
+            lines << QStringLiteral("  %1 = %2").arg(field.key(), ValueText(field.value()));
+    }
+}
+
+} // namespace
+
+QString DetailsText(const TransferRecord &record)
+{
+    QStringList lines{QStringLiteral("Overføring %1").arg(record.transferId)};
+    AppendStart(record, lines);
+    lines << QString();
+    AppendEnd(record, lines);
+    lines << QString()
+          << QStringLiteral("Journal: %1, linje %2")
+                 .arg(QDir::toNativeSeparators(record.file))
+                 .arg(record.lineNumber);
+    return lines.join(u'\n');
+}
+
+QString DamagedLineText(const DamagedLine &line)
+{
+    return QStringLiteral("%1, linje %2: %3: %4")
+        .arg(QDir::toNativeSeparators(line.file))
+        .arg(line.lineNumber)
+        .arg(line.reason, line.text);
+}
+
+} // namespace Journal

@@ -1,0 +1,267 @@
+#include "journal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <vector>
+
+namespace Journal {
+namespace {
+
+int Digits(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype index = from; index < from + count; ++index) {
+        const char16_t digit = text[index].unicode();
+        if (digit < u'0' || digit > u'9')
+            return -1;
+        value = value * 10 + (digit - u'0');
+    }
+    return value;
+}
+
+// The time as the journal writes it, "2026-03-02T09:14:05.120Z", read field by field: QDateTime's
+// own ISO parsing would take most of the time of opening a large journal. Other forms of ISO 8601
+// still go through it.
+QDateTime TimeOf(const QJsonObject &entry)
+{
+    const QString text = entry[u"time"].toString();
+    if (text.size() == 24 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' &&
+        text[13] == u':' && text[16] == u':' && text[19] == u'.' && text[23] == u'Z') {
+        const QDate date(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
+        const QTime time(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2),
+                         Digits(text, 20, 3));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
+}
+
+Setting SettingOf(const QJsonValue &value)
+{
+    const QJsonObject object = value.toObject();
+    return {object[u"id"].toInt(), object[u"description"].toString()};
+}
+
+void TakeStart(const QJsonObject &entry, const QDateTime &time, TransferRecord &record)
+{
+    record.hasStart = true;
+    record.startTime = time;
+    record.user = entry[u"user"].toString();
+    record.machine = entry[u"machine"].toString();
+    record.program = entry[u"program"].toString();
+    record.version = entry[u"version"].toString();
+    record.backend = entry[u"backend"].toString();
+    record.location = entry[u"location"].toString();
+    record.client = entry[u"client"].toInt();
+    record.year = entry[u"year"].toInt();
+    record.from = SettingOf(entry[u"from"]);
+    record.to = SettingOf(entry[u"to"]);
+    record.deleteSource = entry[u"deleteSource"].toBool();
+}
+
+Statement StatementOf(const QJsonObject &object)
+{
+    Statement statement{object[u"sql"].toString(), std::nullopt, object[u"failure"].toString()};
+    if (const QJsonValue rows = object[u"rowsChanged"]; rows.isDouble())
+        statement.rowsChanged = rows.toInteger();
+    return statement;
+}
+
+void TakeEnd(const QJsonObject &entry, const QDateTime &time, TransferRecord &record)
+{
+    record.hasEnd = true;
+    record.endTime = time;
+    for (const QJsonValue statement : entry[u"statements"].toArray())
+        record.statements.append(StatementOf(statement.toObject()));
+    if (const QJsonValue guard = entry[u"deleteGuard"]; guard.isObject()) {
+        QList<GuardYear> years;
+        for (const QJsonValue year : guard[u"years"].toArray())
+            years.append({year[u"year"].toInt(), year[u"payroll"].toInteger(),
+                          year[u"invoice"].toInteger()});
+        record.deleteGuard = years;
+        record.guardFailure = guard[u"failure"].toString();
+    }
+    record.recordedOutcome = entry[u"outcome"].toString();
+    record.failedStep = entry[u"failedStep"].toString();
+    record.failure = entry[u"failure"].toString();
+    if (const QJsonValue row = entry[u"deletedRow"]; row.isObject())
+        record.deletedRow = row.toObject();
+}
+
+// Why a parsed line is no entry this reader can join; empty when it is one.
+QString EntryProblem(const QString &kind, const QString &transferId, const QDateTime &time)
+{
+    if (kind != u"started" && kind != u"ended")
+        return QStringLiteral("ukjent eller manglende \"entry\"");
+    if (transferId.isEmpty())
+        return QStringLiteral("mangler \"transfer\"");
+    if (!time.isValid())
+        return QStringLiteral("mangler gyldig \"time\"");
+    return {};
+}
+
+// Joins the entries of one file; the two entries of a transfer are in the same file.
+class FileReader
+{
+public:
+    // Room for expectedTransfers, so that growing moves no record.
+    FileReader(const QString &fileName, Contents &contents, qsizetype expectedTransfers)
+        : m_fileName(fileName), m_contents(contents)
+    {
+        m_records.reserve(expectedTransfers);
+        m_indexById.reserve(expectedTransfers);
+    }
+
+    void readLine(QByteArrayView line, qint64 lineNumber)
+    {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            return damaged(line, lineNumber,
+                           error.error != QJsonParseError::NoError
+                               ? QStringLiteral("ikke gyldig JSON (%1)").arg(error.errorString())
+                               : QStringLiteral("ikke et JSON-objekt"));
+        const QJsonObject entry = document.object();
+        const QString kind = entry[u"entry"].toString();
+        const QString transferId = entry[u"transfer"].toString();
+        const QDateTime time = TimeOf(entry);
+        if (const QString problem = EntryProblem(kind, transferId, time); !problem.isEmpty())
+            return damaged(line, lineNumber, problem);
+        const bool started = kind == u"started";
+        TransferRecord &record = recordOf(transferId, lineNumber);
+        if (started ? record.hasStart : record.hasEnd)
+            return damaged(line, lineNumber,
+                           QStringLiteral("overføringen har allerede en slik linje"));
+        if (started) {
+            record.lineNumber = lineNumber;
+            TakeStart(entry, time, record);
+        } else {
+            TakeEnd(entry, time, record);
+        }
+    }
+
+    void finish()
+    {
+        for (TransferRecord &record : m_records)
+            m_contents.transfers.append(std::move(record));
+    }
+
+private:
+    void damaged(QByteArrayView line, qint64 lineNumber, const QString &reason)
+    {
+        m_contents.damaged.append({m_fileName, lineNumber, QString::fromUtf8(line), reason});
+    }
+
+    TransferRecord &recordOf(const QString &transferId, qint64 lineNumber)
+    {
+        const auto found = m_indexById.constFind(transferId);
+        if (found != m_indexById.cend())
+            return m_records[*found];
+        m_indexById.insert(transferId, m_records.size());
+        TransferRecord &record = m_records.emplace_back();
+        record.transferId = transferId;
+        record.file = m_fileName;
+        record.lineNumber = lineNumber;
+        return record;
+    }
+
+    QString m_fileName;
+    Contents &m_contents;
+    QList<TransferRecord> m_records;
+    QHash<QString, qsizetype> m_indexById;
+};
+
+// Sorts keys and moves each record once: records are large, and a large journal holds many.
+void SortNewestFirst(QList<TransferRecord> &transfers)
+{
+    struct Key
+    {
+        qint64 time;
+        const QString *file;
+        qint64 lineNumber;
+        qsizetype index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(transfers.size());
+    for (qsizetype index = 0; index < transfers.size(); ++index) {
+        const TransferRecord &record = transfers[index];
+        keys.push_back({record.time().toMSecsSinceEpoch(), &record.file, record.lineNumber, index});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        if (a.time != b.time)
+            return a.time > b.time;
+        if (*a.file != *b.file)
+            return *a.file < *b.file;
+        return a.lineNumber > b.lineNumber;
+    });
+    QList<TransferRecord> sorted;
+    sorted.reserve(transfers.size());
+    for (const Key &key : keys)
+        sorted.append(std::move(transfers[key.index]));
+    transfers = std::move(sorted);
+}
+
+} // namespace
+
+QStringList JournalFiles(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isFile())
+        return {info.absoluteFilePath()};
+    QStringList files;
+    const QDir folder(path);
+    for (const QString &name :
+         folder.entryList({QStringLiteral("*.jsonl")}, QDir::Files, QDir::Name))
+        files.append(folder.absoluteFilePath(name));
+    return files;
+}
+
+void ReadJournalBytes(const QByteArray &bytes, const QString &fileName, Contents &contents)
+{
+    FileReader reader(fileName, contents, bytes.count('\n') / 2 + 1);
+    qint64 lineNumber = 0;
+    qsizetype begin = 0;
+    while (begin < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', begin);
+        if (end < 0)
+            end = bytes.size();
+        reader.readLine(QByteArrayView(bytes).sliced(begin, end - begin), ++lineNumber);
+        begin = end + 1;
+    }
+    reader.finish();
+}
+
+Contents ReadJournal(const QString &path, const Progress &progress, const std::atomic_bool *cancel)
+{
+    Contents contents;
+    if (!QFileInfo::exists(path)) {
+        contents.missing = true;
+        return contents;
+    }
+    const QStringList files = JournalFiles(path);
+    contents.empty = files.isEmpty();
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        if (cancel && *cancel)
+            break;
+        QFile file(files[index]);
+        if (file.open(QIODevice::ReadOnly))
+            ReadJournalBytes(file.readAll(), files[index], contents);
+        else
+            contents.unreadableFiles.append(QStringLiteral("%1: %2").arg(
+                QDir::toNativeSeparators(files[index]), file.errorString()));
+        if (progress)
+            progress(int(index + 1), int(files.size()));
+    }
+    SortNewestFirst(contents.transfers);
+    return contents;
+}
+
+} // namespace Journal

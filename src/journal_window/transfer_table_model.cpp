@@ -1,0 +1,89 @@
+#include "transfer_table_model.h"
+
+#include "journal_columns.h"
+
+#include <QBrush>
+#include <QFont>
+
+using namespace Journal;
+
+TransferTableModel::TransferTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void TransferTableModel::setTransfers(QList<TransferRecord> transfers)
+{
+    m_transfers = std::move(transfers);
+    refilter();
+}
+
+void TransferTableModel::setFilter(const Filter &filter)
+{
+    m_filter = filter;
+    refilter();
+}
+
+void TransferTableModel::refilter()
+{
+    beginResetModel();
+    m_shown.clear();
+    for (qsizetype index = 0; index < m_transfers.size(); ++index)
+        if (Matches(m_transfers[index], m_filter))
+            m_shown.append(index);
+    endResetModel();
+}
+
+const TransferRecord &TransferTableModel::transfer(int row) const
+{
+    return m_transfers[m_shown[row]];
+}
+
+QList<const TransferRecord *> TransferTableModel::shownTransfers() const
+{
+    QList<const TransferRecord *> shown;
+    shown.reserve(m_shown.size());
+    for (const qsizetype index : m_shown)
+        shown.append(&m_transfers[index]);
+    return shown;
+}
+
+int TransferTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+int TransferTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(Column::Count);
+}
+
+// An unfinished transfer stands out in bold on a warning colour, besides its outcome's text.
+QVariant TransferTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const TransferRecord &record = transfer(index.row());
+    const bool unfinished = record.outcome() == Outcome::Unfinished;
+    switch (role) {
+    case Qt::DisplayRole:
+        return CellText(record, Column(index.column()));
+    case Qt::BackgroundRole:
+        return unfinished ? QVariant(QBrush(QColor(255, 214, 153))) : QVariant();
+    case Qt::ForegroundRole:
+        return unfinished ? QVariant(QBrush(Qt::black)) : QVariant();
+    case Qt::FontRole:
+        if (unfinished) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TransferTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return ColumnTitle(Column(section));
+}

@@ -1,0 +1,35 @@
+// The transfers the window shows, one row each, with the filter applied; the rows keep the
+// journal's newest-first order.
+#pragma once
+
+#include "journal.h"
+#include "journal_filter.h"
+
+#include <QAbstractTableModel>
+
+class TransferTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit TransferTableModel(QObject *parent = nullptr);
+
+    void setTransfers(QList<Journal::TransferRecord> transfers);
+    void setFilter(const Journal::Filter &filter);
+    const Journal::TransferRecord &transfer(int row) const;
+    // The transfers shown, in the rows' order.
+    QList<const Journal::TransferRecord *> shownTransfers() const;
+    int allTransfers() const { return int(m_transfers.size()); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void refilter();
+
+    QList<Journal::TransferRecord> m_transfers;
+    Journal::Filter m_filter;
+    QList<qsizetype> m_shown;
+};

@@ -1,0 +1,169 @@
+// The window's filters over a small journal of four transfers, and the CSV bytes a spreadsheet
+// opens: byte order mark, ";" between fields, quoting of ";", quotes and line breaks.
+#include "journal_csv.h"
+#include "journal_filter.h"
+#include "written_journal.h"
+
+using namespace Journal;
+
+namespace {
+
+// Four transfers of two clients by two users: "a" and "c" committed, "b" rolled back at the
+// invoice update, "d" never ended.
+QList<TransferRecord> SampleTransfers()
+{
+    const auto start = [](const char *id, qint32 client, qint32 year, qint32 from, qint32 to) {
+        TransferStart facts = SampleStart(client, year, from, to, false);
+        facts.transferId = QLatin1String(id);
+        return facts;
+    };
+    TransferEnd failed;
+    failed.transferId = QStringLiteral("b");
+    failed.statements = {
+        {MoveSql("TransPayroll", 150, 300), 4, std::nullopt},
+        {MoveSql("TransInvoice", 150, 300), std::nullopt, QStringLiteral("disk I/O error")}};
+    failed.outcome = QStringLiteral("rolled back");
+    failed.failedStep = QStringLiteral("updateInvoice");
+    failed.failure = QStringLiteral("FEIL - disk I/O error");
+    const QByteArray bytes =
+        StartedLine(start("a", 1001, 2026, 150, 200), QStringLiteral("2026-03-01T08:00:00.000Z"),
+                    QStringLiteral("ola")) +
+        EndedLine(CommittedEnd(QStringLiteral("a"), 3, 2),
+                  QStringLiteral("2026-03-01T08:00:01.000Z")) +
+        StartedLine(start("b", 1001, 2025, 150, 300), QStringLiteral("2026-03-02T08:00:00.000Z"),
+                    QStringLiteral("Kari")) +
+        EndedLine(failed, QStringLiteral("2026-03-02T08:00:01.000Z")) +
+        StartedLine(start("c", 2002, 2026, 400, 150), QStringLiteral("2026-03-03T08:00:00.000Z"),
+                    QStringLiteral("kari")) +
+        EndedLine(CommittedEnd(QStringLiteral("c"), 0, 0),
+                  QStringLiteral("2026-03-03T08:00:01.000Z")) +
+        StartedLine(start("d", 2002, 2026, 500, 600), QStringLiteral("2026-03-04T08:00:00.000Z"),
+                    QStringLiteral("ola"));
+    Contents contents;
+    ReadJournalBytes(bytes, QStringLiteral("sample.jsonl"), contents);
+    return contents.transfers;
+}
+
+QDateTime Utc(const char *text)
+{
+    return QDateTime::fromString(QLatin1String(text), Qt::ISODate);
+}
+
+} // namespace
+
+class TestJournalFilterCsv : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void filtersPickTheirTransfers_data()
+    {
+        QTest::addColumn<Filter>("filter");
+        QTest::addColumn<QStringList>("shown");
+        const auto with = [](auto set) {
+            Filter filter;
+            set(filter);
+            return filter;
+        };
+        QTest::newRow("nothing set") << Filter() << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("client") << with([](Filter &f) { f.client = 2002; })
+                                << QStringList{"c", "d"};
+        QTest::newRow("year") << with([](Filter &f) { f.year = 2025; }) << QStringList{"b"};
+        QTest::newRow("setting as FRA or TIL")
+            << with([](Filter &f) { f.settingId = 150; }) << QStringList{"a", "b", "c"};
+        QTest::newRow("user in any case")
+            << with([](Filter &f) { f.user = QStringLiteral("KARI"); }) << QStringList{"b", "c"};
+        QTest::newRow("unfinished")
+            << with([](Filter &f) { f.outcome = Outcome::Unfinished; }) << QStringList{"d"};
+        QTest::newRow("rolled back")
+            << with([](Filter &f) { f.outcome = Outcome::RolledBack; }) << QStringList{"b"};
+        QTest::newRow("time span, ends included") << with([](Filter &f) {
+            f.from = Utc("2026-03-02T08:00:00Z");
+            f.to = Utc("2026-03-03T08:00:00Z");
+        }) << QStringList{"b", "c"};
+        QTest::newRow("open end") << with([](Filter &f) { f.from = Utc("2026-03-03T00:00:00Z"); })
+                                  << QStringList{"c", "d"};
+        QTest::newRow("text in a statement's failure")
+            << with([](Filter &f) { f.text = QStringLiteral("disk i/o"); }) << QStringList{"b"};
+        QTest::newRow("every word somewhere")
+            << with([](Filter &f) { f.text = QStringLiteral(" lønnsart  600 "); })
+            << QStringList{"d"};
+        QTest::newRow("fields together") << with([](Filter &f) {
+            f.client = 1001;
+            f.user = QStringLiteral("ola");
+            f.settingId = 200;
+        }) << QStringList{"a"};
+        QTest::newRow("nothing matches")
+            << with([](Filter &f) { f.text = QStringLiteral("finnes ikke"); }) << QStringList{};
+    }
+    void filtersPickTheirTransfers()
+    {
+        QFETCH(Filter, filter);
+        QStringList shown;
+        for (const TransferRecord &record : SampleTransfers())
+            if (Matches(record, filter))
+                shown.append(record.transferId);
+        std::sort(shown.begin(), shown.end());
+        QTEST(shown, "shown");
+    }
+
+    void csvFieldQuotesWhatASpreadsheetWouldSplit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << "Lønnsart 120"
+                               << "Lønnsart 120";
+        QTest::newRow("comma stays plain") << "a, b"
+                                           << "a, b";
+        QTest::newRow("separator") << "a;b"
+                                   << "\"a;b\"";
+        QTest::newRow("quote") << "sa \"ja\""
+                               << "\"sa \"\"ja\"\"\"";
+        QTest::newRow("line feed") << "a\nb"
+                                   << "\"a\nb\"";
+        QTest::newRow("carriage return") << "a\rb"
+                                         << "\"a\rb\"";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void csvFieldQuotesWhatASpreadsheetWouldSplit()
+    {
+        QFETCH(QString, text);
+        QTEST(CsvField(text), "field");
+    }
+
+    // The whole file for one committed transfer whose description needs quoting; its time in the
+    // machine's zone (the test runs with TZ set to Central European Time).
+    void csvFileBytes()
+    {
+        TransferStart start = SampleStart(1001, 2026, 150, 200, false);
+        start.transferId = QStringLiteral("q");
+        start.from.description = QStringLiteral("Lønn; \"ekstra\"\nlinje");
+        Contents contents;
+        ReadJournalBytes(
+            StartedLine(start, QStringLiteral("2026-03-02T09:14:05.120Z"), QStringLiteral("ola")) +
+                EndedLine(CommittedEnd(QStringLiteral("q"), 3, 2),
+                          QStringLiteral("2026-03-02T09:14:06.000Z")),
+            QStringLiteral("f"), contents);
+        const QByteArray csv = TransfersCsv({&contents.transfers.first()});
+
+        const QByteArray expected =
+            "\xEF\xBB\xBF"
+            "Tid;Bruker og maskin;Klient og år;Fra;Til;Lønnstranser;Fakturatranser;Fra slettet;"
+            "Utfall\r\n"
+            "2026-03-02 10:14:05;ola på " +
+            QSysInfo::machineHostName().toUtf8() +
+            ";1001 / 2026;\"150 Lønn; \"\"ekstra\"\"\nlinje\";200 Lønnsart 200;3;2;Nei;"
+            "Fullført\r\n";
+        QCOMPARE(csv, expected);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    qputenv("TZ", "CET-1CEST");
+    QCoreApplication application(argc, argv);
+    TestJournalFilterCsv test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_journal_filter_csv.moc"
