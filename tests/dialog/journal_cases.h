@@ -189,6 +189,7 @@ private slots:
         m_fixture->store().run(ClientStore::Part::Client, 1001, 2026,
                                "UPDATE Payroll SET " + change + " WHERE id = 101");
         prepare("777", true, QStringLiteral("101"));
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->click("cmdTransfer");
 
         QCOMPARE(counts(101).setting, 0);
@@ -206,6 +207,7 @@ private slots:
         m_fixture->store().refuse(ClientStore::Part::Client, 1001, 2026, "Payroll", "DELETE",
                                   "Lønnsinnstillingen er i bruk");
         prepare("777", true, QStringLiteral("101"));
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->click("cmdTransfer");
 

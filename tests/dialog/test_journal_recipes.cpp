@@ -172,12 +172,12 @@ private:
         m_fixture.connectTo(1001, 2026);
         m_folder = m_fixture.journalFolder();
         const QString file = TransferJournalFile(m_folder, 1001, 2026);
-        transfer("150", "200", MessageBoxes::Answer::Yes);
+        transfer("150", "200", {MessageBoxes::Answer::Yes});
         QFile journal(file);
         QVERIFY(journal.open(QIODevice::Append));
         QVERIFY(journal.write(Fragment + '\n') == Fragment.size() + 1);
         journal.close();
-        transfer("600", "777", MessageBoxes::Answer::Ok);
+        transfer("600", "777", {MessageBoxes::Answer::Yes, MessageBoxes::Answer::Ok});
         TransferStart facts;
         facts.clientNumber = 1001;
         facts.year = 2026;
@@ -186,12 +186,15 @@ private:
         QString error;
         QVERIFY2(TransferJournal(file).start(facts, error), qPrintable(error));
     }
-    void transfer(const QString &from, const QString &to, MessageBoxes::Answer answer)
+    // Transfers with the delete ticked, answering the boxes in turn.
+    void transfer(const QString &from, const QString &to,
+                  const QList<MessageBoxes::Answer> &answers)
     {
         m_fixture.paste("txtGrid_FROM", from);
         m_fixture.paste("txtGRID_to", to);
         m_fixture.control<QCheckBox>("chkDelete")->setChecked(true);
-        m_fixture.boxes.answerNext(answer);
+        for (MessageBoxes::Answer answer : answers)
+            m_fixture.boxes.answerNext(answer);
         m_fixture.click("cmdTransfer");
         QVERIFY(m_fixture.boxes.allAnswersUsed());
     }

@@ -262,7 +262,7 @@ private slots:
 
         QCOMPARE(m_fixture->trace.statements,
                  Sent::CountReferences(101)
-                     << Sent::DeleteSetting(101)
+                     << Sent::ReadSetting(101) << Sent::DeleteSetting(101)
                      << "SELECT COUNT(*) AS it FROM t..Payroll WHERE ID = 101");
         const QString start = "\r\nIngen transaksjoner er flyttet: TIL gridcol 777 er ikke "
                               "beskrevet.\r\nSletter lønnsinnstilling/gridcol 101";
