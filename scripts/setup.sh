@@ -5,8 +5,8 @@
 #
 #   program  building and running the program (the default)
 #   test     the test suite: the program, the PostgreSQL server and drivers, X and D-Bus for the
-#            tests on a real display, the format check, jq for the README's journal recipes and
-#            what the benchmark and package tests use
+#            tests on a real display, the format check, jq for the journal recipes in
+#            docs/administrators.md and what the benchmark and package tests use
 #   bench    the benchmarks (the PostgreSQL client library's headers)
 #   fuzz     the libFuzzer build: clang with the sanitizer runtime that matches its version
 #   package  the Debian package (Qt Svg for the icons, the desktop entry checker)

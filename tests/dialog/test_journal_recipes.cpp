@@ -1,6 +1,6 @@
-// The README's jq recipes for the transfer journal, run as a user would run them against a
-// journal the dialog wrote, with a damaged line among its entries: each recipe reads past that
-// line, the damaged-lines recipe finds it by its line number, and the INSERT that the README
+// The administrators' guide's jq recipes for the transfer journal, run as a user would run them
+// against a journal the dialog wrote, with a damaged line among its entries: each recipe reads past
+// that line, the damaged-lines recipe finds it by its line number, and the INSERT that the guide
 // prints for a deleted setting puts its row back as it was.
 #include "dialog_fixture.h"
 #include "journal_folder.h"
@@ -20,14 +20,14 @@ const QByteArray Fragment =
     "{\"deleteGuard\":{\"failure\":null,\"years\":[]},\"entry\":\"ended\",\"statements\":"
     "[{\"sql\":\"UPDATE ty..TransPayroll SET GridColRe";
 
-// The shell recipes of the README's journal section, each by its comment line (without "# "),
+// The shell recipes of the guide's journal section, each by its comment line (without "# "),
 // without the line that changes into the journal folder.
 QMap<QString, QString> JournalRecipes()
 {
-    QFile readme(QStringLiteral(README_FILE));
-    if (!readme.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile guide(QStringLiteral(ADMINISTRATORS_GUIDE_FILE));
+    if (!guide.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    const QString text = QString::fromUtf8(readme.readAll());
+    const QString text = QString::fromUtf8(guide.readAll());
     const qsizetype start = text.indexOf(QStringLiteral("\n## Transfer journal\n"));
     const QString section =
         text.mid(start, text.indexOf(QStringLiteral("\n## "), start + 1) - start);
@@ -199,12 +199,14 @@ private:
         QVERIFY(m_fixture.boxes.allAnswersUsed());
     }
 
-    // The recipe's output lines; fails the test when the README has no such recipe or it fails.
+    // The recipe's output lines; fails the test when the guide has no such recipe or it fails.
     QStringList run(const QString &comment)
     {
         if (!m_recipes.contains(comment))
-            QTest::qFail(qPrintable(QStringLiteral("no recipe «%1» in the README").arg(comment)),
-                         __FILE__, __LINE__);
+            QTest::qFail(
+                qPrintable(
+                    QStringLiteral("no recipe «%1» in the administrators' guide").arg(comment)),
+                __FILE__, __LINE__);
         const Output output = RunRecipe(m_recipes.value(comment), m_folder);
         if (output.exitCode != 0)
             QTest::qFail(qPrintable(output.errors), __FILE__, __LINE__);

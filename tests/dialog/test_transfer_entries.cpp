@@ -1,5 +1,5 @@
-// The journal's entries as the README documents them: one line of JSON each, with the delete
-// guard's count, statements whose rows the engine cannot tell, and failures.
+// The journal's entries as the administrators' guide documents them: one line of JSON each,
+// with the delete guard's count, statements whose rows the engine cannot tell, and failures.
 #include "transfer_entries.h"
 
 #include <QCoreApplication>
