@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(m_fixture->label("lblTransferStatus")->text(), QString());
         QCOMPARE(m_fixture->box("txtGrid_FROM")->text(), QStringLiteral("100"));
         QCOMPARE(m_fixture->box("txtGRID_to")->text(), QStringLiteral("600"));
-        QCOMPARE(m_fixture->label("lbl_TO_Text")->text(),
+        QCOMPARE(m_fixture->description("lbl_TO_Text"),
                  QStringLiteral("Lønnsart 610 (Timeart 12)"));
         QCOMPARE(m_fixture->trace.statements.size(), statementsBefore);
 

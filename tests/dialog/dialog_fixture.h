@@ -273,6 +273,18 @@ public:
     QLineEdit *box(const char *name) { return control<QLineEdit>(name); }
     QLabel *label(const char *name) { return control<QLabel>(name); }
     QPushButton *button(const char *name) { return control<QPushButton>(name); }
+    // The whole text of a description label, which is its tooltip; the label itself shows it cut
+    // short with "…" where the font makes it wider than the label. A label whose text is neither
+    // gives a text saying so, for the comparison to fail on.
+    QString description(const char *name)
+    {
+        const QLabel *shown = label(name);
+        const QString whole = shown->toolTip();
+        const QString text = shown->text();
+        if (text == whole || (text.endsWith(QChar(0x2026)) && whole.startsWith(text.chopped(1))))
+            return whole;
+        return QStringLiteral("label «%1» is not its tooltip «%2»").arg(text, whole);
+    }
 
     // Replaces a box's text the way a user does: select all, delete, type.
     void retype(const char *name, const QString &text)

@@ -527,10 +527,9 @@ private:
                  (QJsonObject{{QStringLiteral("id"), 150},
                               {QStringLiteral("description"),
                                QStringLiteral("Lønnsart 120 (Klient/system)")}}));
-        QCOMPARE(started[u"to"].toObject(),
-                 (QJsonObject{
-                     {QStringLiteral("id"), to},
-                     {QStringLiteral("description"), m_fixture->label("lbl_TO_Text")->text()}}));
+        QCOMPARE(started[u"to"].toObject(), (QJsonObject{{QStringLiteral("id"), to},
+                                                         {QStringLiteral("description"),
+                                                          m_fixture->description("lbl_TO_Text")}}));
         QCOMPARE(started[u"deleteSource"].toBool(!deleteSource), deleteSource);
     }
 

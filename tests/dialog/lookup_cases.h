@@ -58,11 +58,11 @@ private slots:
             QTest::keyClick(box, Qt::Key_1);
             QTest::keyClick(box, Qt::Key_0);
             QCOMPARE(m_fixture->trace.statements, QStringList());
-            QCOMPARE(m_fixture->label(side.description)->text(), QString());
+            QCOMPARE(m_fixture->description(side.description), QString());
             QTest::keyClick(box, Qt::Key_1);
             QCOMPARE(m_fixture->trace.statements,
                      (QStringList{ExistenceQuery(101), PayrollTypeQuery(101)}));
-            QCOMPARE(m_fixture->label(side.description)->text(),
+            QCOMPARE(m_fixture->description(side.description),
                      QStringLiteral("Lønnsart 101 (Klient/system)"));
         }
     }
@@ -96,11 +96,11 @@ private slots:
         QFETCH(QString, description);
         for (const Side &side : Sides) {
             m_fixture->paste(side.box, QStringLiteral("600"));
-            QVERIFY(!m_fixture->label(side.description)->text().isEmpty());
+            QVERIFY(!m_fixture->description(side.description).isEmpty());
             m_fixture->trace.statements.clear();
             m_fixture->paste(side.box, text);
             QCOMPARE(m_fixture->trace.statements, statements);
-            QCOMPARE(m_fixture->label(side.description)->text(), description);
+            QCOMPARE(m_fixture->description(side.description), description);
         }
     }
 
@@ -121,12 +121,12 @@ private slots:
         QFETCH(QString, description);
         QLineEdit *box = m_fixture->box("txtGrid_FROM");
         m_fixture->paste("txtGrid_FROM", text);
-        QVERIFY(!m_fixture->label("lbl_FROM_Text")->text().isEmpty());
+        QVERIFY(!m_fixture->description("lbl_FROM_Text").isEmpty());
         m_fixture->trace.statements.clear();
         box->end(false);
         QTest::keyClick(box, Qt::Key_Backspace);
         QCOMPARE(m_fixture->trace.statements, statements);
-        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(), description);
+        QCOMPARE(m_fixture->description("lbl_FROM_Text"), description);
     }
 
     // A query that fails is not an unknown id: the label says so in red with the engine's
@@ -142,7 +142,8 @@ private slots:
         for (const Side &side : Sides) {
             QLabel *label = m_fixture->label(side.description);
             // The label may cut the message short with "…"; the tooltip holds all of it.
-            QVERIFY2(label->text().startsWith("Feil ved oppslag: "), qPrintable(label->text()));
+            QVERIFY2(label->toolTip().startsWith("Feil ved oppslag: "),
+                     qPrintable(label->toolTip()));
             QVERIFY2(label->toolTip().contains("payroll", Qt::CaseInsensitive),
                      qPrintable(label->toolTip()));
             QVERIFY2(label->text() == label->toolTip() ||
@@ -164,14 +165,15 @@ private slots:
         QTest::keyClick(m_fixture->box("txtGrid_FROM"), Qt::Key_Backspace);
         QTest::keyClick(m_fixture->box("txtGrid_FROM"), Qt::Key_0);
         QLabel *from = m_fixture->label("lbl_FROM_Text");
-        QCOMPARE(from->text(), QStringLiteral("Lønnsart 120 (Klient/system)"));
+        QCOMPARE(m_fixture->description("lbl_FROM_Text"),
+                 QStringLiteral("Lønnsart 120 (Klient/system)"));
         QCOMPARE(from->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         // The failure's tooltip is gone; the tooltip holds the description now.
         QCOMPARE(from->toolTip(), QStringLiteral("Lønnsart 120 (Klient/system)"));
         // A later connect looks the other side up again.
         m_fixture->click("cmdConnect");
         m_fixture->click("cmdConnect");
-        QCOMPARE(m_fixture->label("lbl_TO_Text")->text(),
+        QCOMPARE(m_fixture->description("lbl_TO_Text"),
                  QStringLiteral("Lønnsart 130 (Klient/system)"));
     }
 
@@ -181,9 +183,9 @@ private slots:
         m_fixture->paste("txtGrid_FROM", "150");
         m_fixture->paste("txtGRID_to", "200");
         m_fixture->click("cmdConnect");
-        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
+        QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                  QStringLiteral("Lønnsart 120 (Klient/system)"));
-        QCOMPARE(m_fixture->label("lbl_TO_Text")->text(),
+        QCOMPARE(m_fixture->description("lbl_TO_Text"),
                  QStringLiteral("Lønnsart 130 (Klient/system)"));
 
         m_fixture->trace.statements.clear();
@@ -192,9 +194,9 @@ private slots:
         QCOMPARE(m_fixture->trace.logins.last(), (LoginCall{2002, "", "", 2026}));
         QCOMPARE(m_fixture->trace.statements,
                  (QStringList{ExistenceQuery(150), PayrollTypeQuery(150), ExistenceQuery(200)}));
-        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
+        QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                  QStringLiteral("Lønnsart 900 (Klient/system)"));
-        QCOMPARE(m_fixture->label("lbl_TO_Text")->text(), QString());
+        QCOMPARE(m_fixture->description("lbl_TO_Text"), QString());
     }
 
 private:

@@ -141,7 +141,7 @@ private:
             m_fixture->connectTo(1001, 2026);
             m_fixture->retype("txtGrid_FROM", "150");
             m_fixture->retype("txtGRID_to", "600");
-            QCOMPARE(m_fixture->label("lbl_TO_Text")->text(),
+            QCOMPARE(m_fixture->description("lbl_TO_Text"),
                      QStringLiteral("Lønnsart 610 (Timeart 12)"));
             break;
         }

@@ -63,7 +63,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), m_fixture->box("txtGrid_FROM"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150"));
-        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
+        QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                  QStringLiteral("Lønnsart 120 (Klient/system)"));
     }
 

@@ -147,7 +147,7 @@ private:
         QCOMPARE(m_fixture->button("cmdConnect")->text(), QStringLiteral("Koble til"));
         m_fixture->connectTo(1001, 2026);
         m_fixture->paste("txtGrid_FROM", "150");
-        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
+        QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                  QStringLiteral("Lønnsart 120 (Klient/system)"));
         QVERIFY(dialog.close());
         QVERIFY(!dialog.isVisible());

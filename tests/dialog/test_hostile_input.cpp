@@ -238,7 +238,7 @@ private:
         m_fixture->connectTo(2002, 2026);
         QVERIFY(connected());
         m_fixture->paste("txtGrid_FROM", "600");
-        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
+        QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                  QStringLiteral("Lønnsart 960 (Timeart 44)"));
     }
 

@@ -434,6 +434,9 @@ private slots:
             QVERIFY2(label->text().endsWith(u'…'), qPrintable(label->text()));
             QVERIFY(whole.startsWith(label->text().chopped(1)));
         } else {
+            if (label->fontMetrics().horizontalAdvance(whole) > label->contentsRect().width())
+                QSKIP("This platform's font makes even the short description wider than its "
+                      "label.");
             QCOMPARE(label->text(), whole);
         }
 

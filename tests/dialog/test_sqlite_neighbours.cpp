@@ -142,7 +142,7 @@ private slots:
             runPattern(Way(way), scripts);
             m_fixture->retype("txtGrid_FROM", QStringLiteral("150"));
             m_fixture->retype("txtGRID_to", QStringLiteral("200"));
-            QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
+            QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                      QStringLiteral("Lønnsart 120 (Klient/system)"));
             runPattern(Way(way), scripts);
             m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
@@ -186,7 +186,7 @@ private slots:
         for (int round = 0; round < 10; ++round) {
             m_fixture->retype("txtGrid_FROM", QStringLiteral("150"));
             m_fixture->retype("txtGRID_to", QStringLiteral("200"));
-            QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
+            QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                      QStringLiteral("Lønnsart 120 (Klient/system)"));
             QVERIFY2(holdsLock(index), "the dialog's locks on the log index are gone");
         }

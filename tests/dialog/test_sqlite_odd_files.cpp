@@ -44,16 +44,16 @@ private slots:
         m_fixture->paste("txtGrid_FROM", "150");
         QVERIFY2(clock.elapsed() >= 4500, qPrintable(QString::number(clock.elapsed())));
         QLabel *label = m_fixture->label("lbl_FROM_Text");
-        QCOMPARE(label->toolTip(), QStringLiteral("Feil ved oppslag: database is locked"));
-        QVERIFY2(label->text().startsWith(QStringLiteral("Feil ved oppslag: ")),
-                 qPrintable(label->text()));
+        QCOMPARE(m_fixture->description("lbl_FROM_Text"),
+                 QStringLiteral("Feil ved oppslag: database is locked"));
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
         holder->run(QStringLiteral("ROLLBACK"));
         holder.reset();
         QTest::keyClick(m_fixture->box("txtGrid_FROM"), Qt::Key_Backspace);
         QTest::keyClick(m_fixture->box("txtGrid_FROM"), Qt::Key_0);
-        QCOMPARE(label->text(), QStringLiteral("Lønnsart 120 (Klient/system)"));
+        QCOMPARE(m_fixture->description("lbl_FROM_Text"),
+                 QStringLiteral("Lønnsart 120 (Klient/system)"));
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     }
 
@@ -73,7 +73,7 @@ private slots:
         m_fixture->connectTo(1001, 2026);
         m_fixture->paste("txtGrid_FROM", "101");
         m_fixture->paste("txtGRID_to", "200");
-        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(), QString());
+        QCOMPARE(m_fixture->description("lbl_FROM_Text"), QString());
         m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);

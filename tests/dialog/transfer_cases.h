@@ -245,7 +245,7 @@ private slots:
         verifyRows(m_fixture->store(), PayrollRowsMoved, InvoiceRowsMoved,
                    deleteSource ? Without(SettingsBefore, "150:120") : SettingsBefore);
         // The ids, their descriptions and the tick stay for another run.
-        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(),
+        QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                  QStringLiteral("Lønnsart 120 (Klient/system)"));
         QCOMPARE(m_fixture->control<QCheckBox>("chkDelete")->isChecked(), deleteSource);
     }
@@ -329,8 +329,8 @@ private slots:
             QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
         QCOMPARE(transferLog(), StartLine150To200 + RolledBackLog(failure));
         verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, settings);
-        QCOMPARE(m_fixture->label("lbl_FROM_Text")->text(), fromText);
-        QCOMPARE(m_fixture->label("lbl_TO_Text")->text(), toText);
+        QCOMPARE(m_fixture->description("lbl_FROM_Text"), fromText);
+        QCOMPARE(m_fixture->description("lbl_TO_Text"), toText);
 
         // Described afresh, a changed target may be used at once; a missing one moves nothing.
         m_fixture->trace.statements.clear();
