@@ -1,14 +1,17 @@
 // Other programs at work on the client's SQLite files while the dialog is connected, as on a real
 // site: writers through short- and long-lived connections, checkpoints of every kind, automatic
-// checkpoints of a bulk import, VACUUM, a reader polling the file, a changed file time. Each is
-// a process of its own (the sqlite3 program), run between the dialog's lookups and transfers, in
-// rollback-journal and in WAL mode. None of it may stop the dialog or undo anything: afterwards
-// every row every program committed is there.
+// checkpoints of a bulk import, VACUUM, a reader polling the file, a changed file time, a second
+// copy of this program on the same year and on another. Each is a process of its own (the
+// sqlite3 program, or the real dialog in a child program), run between the dialog's lookups and
+// transfers, in rollback-journal and in WAL mode. None of it may stop either program or undo
+// anything: afterwards every row every program committed is there.
+#include "child_process.h"
 #include "dialog_fixture.h"
 #include "other_sqlite_program.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +22,9 @@ using Part = ClientStore::Part;
 
 // How often each pattern runs: before the lookups and before the transfer of every round.
 constexpr int Rounds = 3;
+// The year the dialog is connected to, and the other year a second copy may work on.
+constexpr int OwnYear = 2026;
+constexpr int OtherYear = 2025;
 
 // The other program's rows carry this employee number, on the setting the dialog moves.
 constexpr int OtherEmployee = 9000;
@@ -43,7 +49,27 @@ enum class Way {
     OneConnection,       // every script through one process that stays connected
     BesidePollingReader, // a connection each, while a reader polls the file all along
     TouchingFirst,       // the file times changed, then a connection each
+    CopyConnected,       // a second copy of this program, connected all along
+    CopyConnectingEach,  // a second copy of this program, logging in for each pattern's run
 };
+
+// The second copy moves 600 to 501 and back, so that each run of the pattern moves rows whatever
+// the run before left: the rows of both settings end on 501.
+const QStringList CopyTransfers = {QStringLiteral("transfer 600 501"),
+                                   QStringLiteral("transfer 501 600"),
+                                   QStringLiteral("transfer 600 501")};
+// The other year's transactions, some on the settings the second copy moves.
+const QStringList OtherYearRows = {
+    "INSERT INTO TransPayroll (id, GridColRef, EmployeeNo, TransDate, AmountCents) VALUES"
+    " (1, 600, 11, '2025-06-30', 100000), (2, 600, 12, '2025-06-30', 200000),"
+    " (3, 150, 13, '2025-06-30', 300000), (4, 501, 14, '2025-06-30', 400000)",
+    "INSERT INTO TransInvoice (id, GridColRef, EmployeeNo, InvoiceNo, TransDate, AmountCents)"
+    " VALUES (1, 600, 11, 8001, '2025-06-30', 5000), (2, 150, 12, 8002, '2025-06-30', 6000)"};
+
+bool isSecondCopy(Way way)
+{
+    return way == Way::CopyConnected || way == Way::CopyConnectingEach;
+}
 
 } // namespace
 
@@ -63,6 +89,7 @@ private slots:
     {
         stop(m_longLived);
         stop(m_background);
+        stop(m_secondCopy);
         if (!m_fixture)
             return;
         const bool answersUsed = m_fixture->boxes.allAnswersUsed();
@@ -76,12 +103,14 @@ private slots:
         QTest::addColumn<int>("way");
         QTest::addColumn<QStringList>("scripts");
         QTest::addColumn<int>("rowsPerRun");
+        QTest::addColumn<int>("year");
         const struct
         {
             const char *name;
             Way way;
             QStringList scripts;
             int rowsPerRun;
+            int year = OwnYear;
         } patterns[] = {
             {"inserts, a connection each", Way::ConnectionEach, {Insert, Insert, Insert}, 3},
             {"inserts through one connection", Way::OneConnection, {Insert, Insert, Insert}, 3},
@@ -116,11 +145,20 @@ private slots:
              1},
             {"inserts beside a polling reader", Way::BesidePollingReader, {Insert, Insert}, 2},
             {"file times changed, insert", Way::TouchingFirst, {Insert}, 1},
+            {"a second copy of this program on the same year", Way::CopyConnected, CopyTransfers,
+             0},
+            {"a second copy of this program logging in to the same year", Way::CopyConnectingEach,
+             CopyTransfers, 0},
+            {"a second copy of this program on another year", Way::CopyConnected, CopyTransfers, 0,
+             OtherYear},
+            {"a second copy of this program logging in to another year", Way::CopyConnectingEach,
+             CopyTransfers, 0, OtherYear},
         };
         for (const bool wal : {false, true})
             for (const auto &pattern : patterns)
                 QTest::addRow("%s, %s", wal ? "WAL" : "rollback journal", pattern.name)
-                    << wal << int(pattern.way) << pattern.scripts << pattern.rowsPerRun;
+                    << wal << int(pattern.way) << pattern.scripts << pattern.rowsPerRun
+                    << pattern.year;
     }
     void otherProgramsAtWork()
     {
@@ -128,15 +166,22 @@ private slots:
         QFETCH(int, way);
         QFETCH(QStringList, scripts);
         QFETCH(int, rowsPerRun);
+        QFETCH(int, year);
+        if (year != OwnYear)
+            m_fixture->store().createYear(1001, year, OtherYearRows);
         if (wal)
-            setWal();
+            setWal(year);
         if (Way(way) == Way::OneConnection)
             startLongLived();
         if (Way(way) == Way::BesidePollingReader)
             startInBackground(QStringLiteral("\"$0\" -readonly \"$1\" 'SELECT COUNT(*) FROM "
                                              "TransPayroll' > /dev/null 2>&1; sleep 0.02"));
+        // Where the second copy leaves the rows of the settings it moves.
+        const QStringList copyMovedRows = secondCopyRows(year, QStringLiteral("501"));
         m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
+        m_fixture->connectTo(1001, OwnYear);
+        if (isSecondCopy(Way(way)))
+            startSecondCopy(year, Way(way) == Way::CopyConnected);
 
         for (int round = 0; round < Rounds; ++round) {
             runPattern(Way(way), scripts);
@@ -152,10 +197,14 @@ private slots:
         m_fixture->click("cmdConnect");
         stop(m_longLived);
         stop(m_background);
+        if (isSecondCopy(Way(way))) {
+            finishSecondCopy();
+            QCOMPARE(secondCopyRows(year, QStringLiteral("GridColRef")), copyMovedRows);
+        }
 
         const qint64 committed = qint64(Rounds) * 2 * rowsPerRun;
-        QCOMPARE(yearPairs(QStringLiteral("SELECT COUNT(*), SUM(AmountCents) FROM TransPayroll "
-                                          "WHERE EmployeeNo = %1")
+        QCOMPARE(yearPairs(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(AmountCents), 0) FROM "
+                                          "TransPayroll WHERE EmployeeNo = %1")
                                .arg(OtherEmployee)),
                  QStringList{QStringLiteral("%1:%1").arg(committed)});
         // Every row on the source was moved, the other program's with the sample's.
@@ -208,10 +257,10 @@ private slots:
     }
 
 private:
-    QString yearFile() const
+    QString yearFile(int year = OwnYear) const
     {
         return static_cast<const SqliteClientStore &>(m_fixture->store())
-            .file(Part::Year, 1001, 2026);
+            .file(Part::Year, 1001, year);
     }
     QString clientFile() const
     {
@@ -222,10 +271,25 @@ private:
     {
         return m_fixture->store().pairs(Part::Year, 1001, 2026, statement);
     }
-    void setWal() const
+    // The client file and the years the programs work on in WAL mode.
+    void setWal(int otherYear = OwnYear) const
     {
-        for (const QString &file : {clientFile(), yearFile()})
+        for (const QString &file : {clientFile(), yearFile(), yearFile(otherYear)})
             SqliteFile(file).run(QStringLiteral("PRAGMA journal_mode = WAL"));
+    }
+    // The payroll and invoice transactions of year on the settings the second copy moves, as
+    // "id:" and setting, the setting given as an expression of the row.
+    QStringList secondCopyRows(int year, const QString &setting) const
+    {
+        QStringList rows;
+        for (const char *table : {"TransPayroll", "TransInvoice"})
+            rows << QLatin1String(table)
+                 << m_fixture->store().pairs(
+                        Part::Year, 1001, year,
+                        QStringLiteral("SELECT id, %1 FROM %2 WHERE GridColRef IN (501, 600) "
+                                       "ORDER BY id")
+                            .arg(setting, QLatin1String(table)));
+        return rows;
     }
 
     void runPattern(Way way, const QStringList &scripts)
@@ -235,21 +299,62 @@ private:
                                        {QStringLiteral("-m"), QStringLiteral("-d"),
                                         QStringLiteral("2001-01-01"), yearFile(), clientFile()}),
                      0);
+        if (way == Way::CopyConnectingEach)
+            tellSecondCopy(QStringLiteral("connect"));
         for (const QString &script : scripts) {
-            if (way == Way::OneConnection) {
+            if (isSecondCopy(way))
+                tellSecondCopy(script);
+            else if (way == Way::OneConnection)
                 // The marker line tells when the script has run.
-                m_longLived->write((script + QStringLiteral("\nSELECT 'ran';\n")).toUtf8());
-                QByteArray line;
-                while (line != "ran") {
-                    QVERIFY2(m_longLived->waitForReadyRead(30000) || m_longLived->canReadLine(),
-                             m_longLived->readAllStandardError().constData());
-                    while (m_longLived->canReadLine() && line != "ran")
-                        line = m_longLived->readLine().trimmed();
-                }
-                continue;
-            }
-            runSqliteProgram(yearFile(), script);
+                runThrough(*m_longLived, script + QStringLiteral("\nSELECT 'ran';"));
+            else
+                runSqliteProgram(yearFile(), script);
         }
+        if (way == Way::CopyConnectingEach)
+            tellSecondCopy(QStringLiteral("disconnect"));
+    }
+    // Gives a helper process input and waits for its line "ran".
+    static void runThrough(QProcess &process, const QString &input)
+    {
+        process.write((input + u'\n').toUtf8());
+        QByteArray line;
+        while (line != "ran") {
+            QVERIFY2(process.waitForReadyRead(30000) || process.canReadLine(),
+                     process.readAllStandardError().constData());
+            while (process.canReadLine() && line != "ran")
+                line = process.readLine().trimmed();
+        }
+    }
+    void tellSecondCopy(const QString &command) { runThrough(*m_secondCopy, command); }
+
+    // Starts a second copy of the dialog on client 1001's year, with the test's data folder and
+    // journal; connected at once when asked.
+    void startSecondCopy(int year, bool connect)
+    {
+        const QString config = m_childHome.filePath(QStringLiteral("config"));
+        setChildDataFolder(config, m_fixture->dataFolder());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                           m_childHome.filePath(QStringLiteral("data")));
+        m_secondCopy = std::make_unique<QProcess>();
+        m_secondCopy->setProcessEnvironment(environment);
+        m_secondCopy->start(
+            QStringLiteral(SECOND_COPY_PROGRAM),
+            {QStringLiteral("1001"), QString::number(year), m_fixture->journalFolder()});
+        QVERIFY(m_secondCopy->waitForStarted());
+        if (connect)
+            tellSecondCopy(QStringLiteral("connect"));
+    }
+    // Ends the second copy's input; it must disconnect and end without a failure.
+    void finishSecondCopy()
+    {
+        m_secondCopy->closeWriteChannel();
+        QVERIFY(m_secondCopy->waitForFinished(30000));
+        QVERIFY2(m_secondCopy->exitStatus() == QProcess::NormalExit &&
+                     m_secondCopy->exitCode() == 0,
+                 m_secondCopy->readAllStandardError().constData());
+        m_secondCopy.reset();
     }
     void startLongLived()
     {
@@ -313,6 +418,8 @@ private:
     std::unique_ptr<DialogFixture> m_fixture;
     std::unique_ptr<QProcess> m_longLived;
     std::unique_ptr<QProcess> m_background;
+    std::unique_ptr<QProcess> m_secondCopy;
+    QTemporaryDir m_childHome;
     QString m_stopFile;
 };
 
