@@ -5,6 +5,7 @@
 // the user-interface thread, one event at a time.
 #pragma once
 
+#include "elided_text.h"
 #include "login.h"
 #include "message_boxes.h"
 #include "setting_description.h"
@@ -72,8 +73,8 @@ private:
     // Lookup
     void onGridFromChanged(const QString &text);
     void onGridToChanged(const QString &text);
-    void LookupSetting(const QString &text, qint32 &id, QLabel *label, bool &valid,
-                       std::optional<SettingDescription> &described);
+    void LookupSetting(const QString &text, qint32 &id, QLabel *label, ElidedText &elided,
+                       bool &valid, std::optional<SettingDescription> &described);
     KvorraLib::Database *CurrentDatabase() const;
 
     // Transfer
@@ -117,6 +118,8 @@ private:
     // What each described setting looked like, to check it again just before the move.
     std::optional<SettingDescription> m_fromDescription;
     std::optional<SettingDescription> m_toDescription;
+    ElidedText m_fromElided;
+    ElidedText m_toElided;
     bool m_connected = false;
     QString m_journalFolder;
 };

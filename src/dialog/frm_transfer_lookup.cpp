@@ -14,10 +14,9 @@ constexpr qint32 LargestUnlookedId = 100;
 // The label has a fixed width: a text that does not fit ends in "…", and the whole text is the
 // label's tooltip. Only what differs is changed: each change of a label's text, colour or tip is
 // a relayout, a palette resolve or an event, on every keystroke.
-void ShowInLabel(QLabel *label, const QString &text, const QColor &colour)
+void ShowInLabel(QLabel *label, ElidedText &elided, const QString &text, const QColor &colour)
 {
-    const QString shown =
-        label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width());
+    const QString shown = elided.shown(*label, text);
     if (label->text() != shown)
         label->setText(shown);
     if (label->toolTip() != text)
@@ -29,37 +28,37 @@ void ShowInLabel(QLabel *label, const QString &text, const QColor &colour)
 
 void frmTransfer::onGridFromChanged(const QString &text)
 {
-    LookupSetting(text, m_fromId, lbl_FROM_Text, m_fromValid, m_fromDescription);
+    LookupSetting(text, m_fromId, lbl_FROM_Text, m_fromElided, m_fromValid, m_fromDescription);
 }
 
 void frmTransfer::onGridToChanged(const QString &text)
 {
-    LookupSetting(text, m_toId, lbl_TO_Text, m_toValid, m_toDescription);
+    LookupSetting(text, m_toId, lbl_TO_Text, m_toElided, m_toValid, m_toDescription);
 }
 
 // Reads the id from its box and describes the setting, or leaves (label, flag) cleared when the
 // id is small, unknown or no connection is open. A lookup that fails is shown in red with the
 // database's message, and the flag stays false: it is not an unknown id. The label is set once,
 // when the lookup has ended.
-void frmTransfer::LookupSetting(const QString &text, qint32 &id, QLabel *label, bool &valid,
-                                std::optional<SettingDescription> &described)
+void frmTransfer::LookupSetting(const QString &text, qint32 &id, QLabel *label, ElidedText &elided,
+                                bool &valid, std::optional<SettingDescription> &described)
 {
     id = BoxNumber(text);
     valid = false;
     described.reset();
     if (id <= LargestUnlookedId || !CurrentDatabase()) {
-        ShowInLabel(label, QString(), DescriptionBlue);
+        ShowInLabel(label, elided, QString(), DescriptionBlue);
         return;
     }
 
     QString failure;
     if (!DescribeSetting(*CurrentDatabase(), id, &described, &failure)) {
         const QString shown = QStringLiteral("Feil ved oppslag: ") + VisibleText(failure);
-        ShowInLabel(label, shown, FailureRed);
+        ShowInLabel(label, elided, shown, FailureRed);
         return;
     }
     valid = described.has_value();
-    ShowInLabel(label, valid ? described->shown() : QString(), DescriptionBlue);
+    ShowInLabel(label, elided, valid ? described->shown() : QString(), DescriptionBlue);
 }
 
 // The open connection's database object, read anew for every use; null while disconnected.
