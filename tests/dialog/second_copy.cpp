@@ -62,8 +62,7 @@ int main(int argc, char *argv[])
         DialogDriver driver(components, arguments[3], true);
         std::string line;
         while (std::getline(std::cin, line)) {
-            run(driver,
-                QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts),
+            run(driver, QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts),
                 arguments[1].toInt(), arguments[2].toInt());
             std::puts("ran");
             std::fflush(stdout);
