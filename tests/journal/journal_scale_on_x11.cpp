@@ -127,8 +127,7 @@ private slots:
         QAbstractItemView *view = table();
         QHeaderView *header = table()->horizontalHeader();
         for (int column = 0; column < header->count(); ++column) {
-            const QString title =
-                table()->model()->headerData(column, Qt::Horizontal).toString();
+            const QString title = table()->model()->headerData(column, Qt::Horizontal).toString();
             QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
                      qPrintable(QStringLiteral("title %1: %2 < %3")
                                     .arg(title)
