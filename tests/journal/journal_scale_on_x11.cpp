@@ -154,10 +154,12 @@ private slots:
     // Controls of one parent that are shown side by side never share a pixel.
     void noControlsOverlap()
     {
-        for (QWidget *parent : m_window.findChildren<QWidget *>() << &m_window) {
+        QList<QWidget *> parents = m_window.findChildren<QWidget *>();
+        parents.append(&m_window);
+        for (QWidget *parent : parents) {
             QList<QWidget *> shown;
             for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-                if (child->isVisible() && child->isWindow() == false)
+                if (child->isVisible() && !child->isWindow())
                     shown.append(child);
             if (parent->inherits("QAbstractScrollArea") || parent->inherits("QComboBox"))
                 continue; // their viewports and scroll bars are laid out by the style
