@@ -1,8 +1,11 @@
 // Opening a journal folder: the journal library's reading of 100 000 entries across 200 files
 // (records joined, sorted newest first) against reading the same files and parsing each line
-// with Qt's JSON alone, in alternating rounds.
+// with Qt's JSON alone, in alternating rounds. Then the peak memory of a process that holds what
+// the library read, against one that holds every line parsed by Qt's JSON.
 // Run: bench_journal [--entries N] [--files N] [--rounds N]
+// (bench_journal --hold-read FOLDER and --hold-parsed FOLDER are the memory runs' children.)
 #include "bench_timing.h"
+#include "child_process.h"
 #include "journal.h"
 #include "journal_folder.h"
 #include "transfer_entries.h"
@@ -13,6 +16,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -85,11 +89,52 @@ std::vector<double> TimeParsingAlone(const QString &folder)
     return {stopwatch.elapsedMilliseconds()};
 }
 
+// Every line of the folder parsed by Qt's JSON and kept, as a reader that holds each entry would.
+QList<QJsonObject> ParsedLines(const QString &folder)
+{
+    QList<QJsonObject> objects;
+    for (const QString &path : Journal::JournalFiles(folder)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(path));
+        for (const QByteArray &line : file.readAll().split('\n'))
+            if (const QJsonDocument document = QJsonDocument::fromJson(line); document.isObject())
+                objects.append(document.object());
+    }
+    return objects;
+}
+
+// A child's run: reads the folder one way, keeps what it read until its peak is taken, and says
+// how much it holds.
+int HoldAndExit(const char *mode, const QString &folder)
+{
+    const qsizetype held = std::strcmp(mode, "--hold-read") == 0
+                               ? Journal::ReadJournal(folder).transfers.size()
+                               : ParsedLines(folder).size();
+    std::printf("%lld\n", static_cast<long long>(held));
+    return held > 0 ? 0 : 1;
+}
+
+double PeakMebibytes(const char *program, const char *mode, const QString &folder)
+{
+    std::vector<double> peaks;
+    for (int run = 0; run < 3; ++run) {
+        const Bench::ChildRun child = Bench::runChild({program, mode, folder.toStdString()});
+        if (child.exitCode != 0)
+            qFatal("the %s run failed", mode);
+        peaks.push_back(child.peakMebibytes);
+    }
+    return Bench::median(peaks);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+    if (argc == 3 &&
+        (std::strcmp(argv[1], "--hold-read") == 0 || std::strcmp(argv[1], "--hold-parsed") == 0))
+        return HoldAndExit(argv[1], QString::fromLocal8Bit(argv[2]));
     const int entries = Option(argc, argv, "--entries", 100000);
     const int files = Option(argc, argv, "--files", 200);
     const int rounds = Option(argc, argv, "--rounds", 9);
@@ -104,5 +149,12 @@ int main(int argc, char *argv[])
                         .arg(files)
                         .toStdString(),
                     medians, "ms", 1.5);
+    Bench::printRow(QStringLiteral("Peak memory holding %1 journal entries as read, vs holding "
+                                   "each line's QJsonObject")
+                        .arg(entries)
+                        .toStdString(),
+                    {PeakMebibytes(argv[0], "--hold-read", folder.path()),
+                     PeakMebibytes(argv[0], "--hold-parsed", folder.path())},
+                    "MiB", 1.5);
     return 0;
 }

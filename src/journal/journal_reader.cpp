@@ -123,7 +123,9 @@ public:
         if (line.endsWith('\r'))
             line.chop(1);
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &error);
+        // The parser copies what it keeps, so the line is read in place.
+        const QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), line.size()), &error);
         if (error.error != QJsonParseError::NoError || !document.isObject())
             return damaged(line, lineNumber,
                            error.error != QJsonParseError::NoError
@@ -148,11 +150,7 @@ public:
         }
     }
 
-    void finish()
-    {
-        for (TransferRecord &record : m_records)
-            m_contents.transfers.append(std::move(record));
-    }
+    QList<TransferRecord> takeRecords() { return std::move(m_records); }
 
 private:
     void damaged(QByteArrayView line, qint64 lineNumber, const QString &reason)
@@ -179,22 +177,39 @@ private:
     QHash<QString, qsizetype> m_indexById;
 };
 
-// Sorts keys and moves each record once: records are large, and a large journal holds many.
-void SortNewestFirst(QList<TransferRecord> &transfers)
+// The transfers of one file's bytes; its damaged lines go to contents.
+QList<TransferRecord> ReadFileRecords(const QByteArray &bytes, const QString &fileName,
+                                      Contents &contents)
+{
+    FileReader reader(fileName, contents, bytes.count('\n') / 2 + 1);
+    qint64 lineNumber = 0;
+    qsizetype begin = 0;
+    while (begin < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', begin);
+        if (end < 0)
+            end = bytes.size();
+        reader.readLine(QByteArrayView(bytes).sliced(begin, end - begin), ++lineNumber);
+        begin = end + 1;
+    }
+    return reader.takeRecords();
+}
+
+// The files' transfers in one list, newest first. Sorts keys and moves each record once, into a
+// list of its final size: records are large, and a large journal holds many.
+QList<TransferRecord> NewestFirst(std::vector<QList<TransferRecord>> &files)
 {
     struct Key
     {
         qint64 time;
         const QString *file;
         qint64 lineNumber;
-        qsizetype index;
+        TransferRecord *record;
     };
     std::vector<Key> keys;
-    keys.reserve(transfers.size());
-    for (qsizetype index = 0; index < transfers.size(); ++index) {
-        const TransferRecord &record = transfers[index];
-        keys.push_back({record.time().toMSecsSinceEpoch(), &record.file, record.lineNumber, index});
-    }
+    for (QList<TransferRecord> &file : files)
+        for (TransferRecord &record : file)
+            keys.push_back(
+                {record.time().toMSecsSinceEpoch(), &record.file, record.lineNumber, &record});
     std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
         if (a.time != b.time)
             return a.time > b.time;
@@ -203,10 +218,10 @@ void SortNewestFirst(QList<TransferRecord> &transfers)
         return a.lineNumber > b.lineNumber;
     });
     QList<TransferRecord> sorted;
-    sorted.reserve(transfers.size());
+    sorted.reserve(qsizetype(keys.size()));
     for (const Key &key : keys)
-        sorted.append(std::move(transfers[key.index]));
-    transfers = std::move(sorted);
+        sorted.append(std::move(*key.record));
+    return sorted;
 }
 
 } // namespace
@@ -226,17 +241,7 @@ QStringList JournalFiles(const QString &path)
 
 void ReadJournalBytes(const QByteArray &bytes, const QString &fileName, Contents &contents)
 {
-    FileReader reader(fileName, contents, bytes.count('\n') / 2 + 1);
-    qint64 lineNumber = 0;
-    qsizetype begin = 0;
-    while (begin < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', begin);
-        if (end < 0)
-            end = bytes.size();
-        reader.readLine(QByteArrayView(bytes).sliced(begin, end - begin), ++lineNumber);
-        begin = end + 1;
-    }
-    reader.finish();
+    contents.transfers.append(ReadFileRecords(bytes, fileName, contents));
 }
 
 Contents ReadJournal(const QString &path, const Progress &progress, const std::atomic_bool *cancel)
@@ -248,19 +253,21 @@ Contents ReadJournal(const QString &path, const Progress &progress, const std::a
     }
     const QStringList files = JournalFiles(path);
     contents.empty = files.isEmpty();
+    std::vector<QList<TransferRecord>> transfersPerFile;
+    transfersPerFile.reserve(files.size());
     for (qsizetype index = 0; index < files.size(); ++index) {
         if (cancel && *cancel)
             break;
         QFile file(files[index]);
         if (file.open(QIODevice::ReadOnly))
-            ReadJournalBytes(file.readAll(), files[index], contents);
+            transfersPerFile.push_back(ReadFileRecords(file.readAll(), files[index], contents));
         else
             contents.unreadableFiles.append(QStringLiteral("%1: %2").arg(
                 QDir::toNativeSeparators(files[index]), file.errorString()));
         if (progress)
             progress(int(index + 1), int(files.size()));
     }
-    SortNewestFirst(contents.transfers);
+    contents.transfers = NewestFirst(transfersPerFile);
     return contents;
 }
 

@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
@@ -174,7 +175,8 @@ JournalWindow::JournalWindow(QWidget *parent)
         setStatus(QStringLiteral("Leser journalfil %1 av %2 ...").arg(done).arg(total));
     });
     connect(&m_loader, &JournalLoader::loaded, this, &JournalWindow::showLoaded);
-    resize(1100, 720);
+    // Room for the table at first, but never more than the screen has, title bar included.
+    resize(QSize(1100, 720).boundedTo(screen()->availableGeometry().size() * 9 / 10));
 }
 
 QWidget *JournalWindow::createFilters()
@@ -271,6 +273,7 @@ void JournalWindow::showLoaded(const QString &path, const Contents &contents)
 {
     m_progress->hide();
     m_model.setTransfers(contents.transfers);
+    m_table->resizeColumnsToContents();
     QStringList damaged;
     for (const DamagedLine &line : contents.damaged)
         damaged.append(DamagedLineText(line));

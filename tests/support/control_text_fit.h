@@ -44,9 +44,21 @@ inline QRect TextArea(QWidget *control)
     return control->contentsRect().adjusted(margin, margin, -margin, -margin);
 }
 
+// The text as drawn: on a button, and on a label that names a buddy, a single "&" marks the
+// mnemonic and is not drawn, and "&&" draws one "&".
 inline QString ShownText(QWidget *control)
 {
-    return control->property("text").toString();
+    const QString text = control->property("text").toString();
+    auto *label = qobject_cast<QLabel *>(control);
+    if (!qobject_cast<QAbstractButton *>(control) && !(label && label->buddy()))
+        return text;
+    QString shown;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (text[index] == u'&' && index + 1 < text.size())
+            ++index;
+        shown.append(text[index]);
+    }
+    return shown;
 }
 
 // Why the control's text does not fit its text area at its font, or an empty text when it fits.
