@@ -8,8 +8,8 @@
 #   lookups and a confirmed transfer, with the rows checked in the client's files afterwards, and
 #   its window placement read back from Wine's registry; a picture of the dialog and of each box on
 #   the way (KVORRA_WINDOWS_PICTURES, by default windows-pictures/ in the current folder);
-# - the journal window, started from its Start-menu entry, showing that transfer's journal, and
-#   ending when closed;
+# - the journal window, started from its Start-menu entry, with a picture of it on the journal of
+#   that transfer, and ending when closed;
 # - it uninstalls silently, taking its files and its entries with it.
 set -euo pipefail
 [ -z "${TRACE_INSTALLER_TEST:-}" ] || set -x
