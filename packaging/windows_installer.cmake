@@ -45,6 +45,8 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${APP_NAME})
 set(CPACK_PACKAGE_FILE_NAME ${APP_NAME}-${PROJECT_VERSION}-windows-x64)
 # A Start-menu entry for the program and one for the journal window.
 set(CPACK_PACKAGE_EXECUTABLES ${APP_NAME} ${APP_NAME} TivrakTransferJournal TivrakTransferJournal)
+# The programs lie in the installation folder itself, not in CPack's default bin/.
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/THIRD-PARTY.txt)
 # The installer installs for every user when run by an administrator, otherwise for the one user;
 # "Apps & features" lists it with the program's icon and offers its uninstaller.

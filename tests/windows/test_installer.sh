@@ -3,11 +3,13 @@
 # Wine prefix and X server of its own (run through isolated_wine.sh --display ... --host):
 # - it installs silently (/S): the program with its version resource and icon, the DLLs and
 #   plugins it loads, the licence texts, a Start-menu entry and an entry in "Apps & features";
-# - the installed program, driven from the keyboard: the backup reminder, a connect to a sample
-#   client that the installed sample_data.exe made, both lookups and a confirmed transfer, with
-#   the rows checked in the client's files afterwards, and its window placement read back from
-#   Wine's registry; a picture of the dialog and of each box on the way (KVORRA_WINDOWS_PICTURES,
-#   by default windows-pictures/ in the current folder);
+# - the installed program, started from its Start-menu entry and driven from the keyboard: the
+#   backup reminder, a connect to a sample client that the installed sample_data.exe made, both
+#   lookups and a confirmed transfer, with the rows checked in the client's files afterwards, and
+#   its window placement read back from Wine's registry; a picture of the dialog and of each box on
+#   the way (KVORRA_WINDOWS_PICTURES, by default windows-pictures/ in the current folder);
+# - the journal window, started from its Start-menu entry, with a picture of it on the journal of
+#   that transfer, and ending when closed;
 # - it uninstalls silently, taking its files and its entries with it.
 set -euo pipefail
 [ -z "${TRACE_INSTALLER_TEST:-}" ] || set -x
@@ -47,6 +49,20 @@ picture() {
     window="$(xdotool search --onlyvisible --name "$1" | head -1)" &&
         xwd -silent -id "$window" | xwdtopnm 2> /dev/null | pnmtopng > "$pictures/$2.png" &&
         [ -s "$pictures/$2.png" ] || fail "no picture of the window '$1'"
+}
+
+# Starts the program a Start-menu entry (argument 1, the shortcut's name) points to, as a click on
+# it does: through the shell, which reads the shortcut's target, arguments and working folder.
+# Prints the id of a process that lasts as long as the program.
+start_from_menu() {
+    "$wine" start /wait /unix "$start_menu/$1.lnk" > /dev/null 2>&1 &
+    echo $!
+}
+
+# Waits up to a minute for process $1, the program started from the entry $2, to end.
+expect_closed() {
+    timeout 60 tail --pid="$1" -f /dev/null ||
+        fail "the program of the Start-menu entry $2 did not close"
 }
 
 press() { xdotool key --delay 100 "$@"; }
@@ -97,8 +113,7 @@ payroll_before=$(($(count TransPayroll "$from") + $(count TransPayroll "$to")))
 invoice_before=$(($(count TransInvoice "$from") + $(count TransInvoice "$to")))
 total_before="$(sql "$year_file" "SELECT SUM(AmountCents) FROM TransPayroll")"
 
-"$wine" "$exe" &
-program=$!
+program="$(start_from_menu "$app")"
 dialog='Overf.*ring av l.*nnsinnstilling'
 if focus_window 'HUSK HUSK HUSK'; then
     picture 'HUSK HUSK HUSK' reminder
@@ -114,9 +129,9 @@ if focus_window 'HUSK HUSK HUSK'; then
     sleep 5
     focus_window "$dialog" && picture "$dialog" dialog-transferred && press alt+F4
 else
-    fail "the installed program showed no backup reminder"
+    fail "the program of the Start-menu entry $app showed no backup reminder"
 fi
-timeout 60 tail --pid="$program" -f /dev/null || fail "the program did not close"
+expect_closed "$program" "$app"
 /usr/lib/wine/wineserver -w
 
 [ "$(count TransPayroll "$from")" = 0 ] || fail "payroll transactions are left on setting $from"
@@ -133,7 +148,20 @@ for edge in left top width height; do
     [ -n "$(registry_value "$placement_key" "$edge")" ] || fail "no '$edge' under $placement_key"
 done
 
-# 3. The silent uninstall.
+# 3. The journal window from its Start-menu entry, on the journal of the transfer above.
+program="$(start_from_menu TivrakTransferJournal)"
+journal_window='Overf.*ringsjournal'
+if focus_window "$journal_window"; then
+    sleep 2
+    picture "$journal_window" journal-window
+    press alt+F4
+else
+    fail "the program of the Start-menu entry TivrakTransferJournal showed no journal window"
+fi
+expect_closed "$program" TivrakTransferJournal
+/usr/lib/wine/wineserver -w
+
+# 4. The silent uninstall.
 "$wine" "$program_files/Uninstall.exe" /S
 /usr/lib/wine/wineserver -w
 [ ! -e "$exe" ] && [ ! -e "$program_files/Qt6Core.dll" ] || fail "the uninstaller left the program"
