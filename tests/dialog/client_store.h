@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../login/pg_server_fixture.h"
+#include "../login/sqlite_client_files.h"
 #include "login_storage.h"
 
 #include <QDir>
@@ -14,48 +15,6 @@
 #include <functional>
 
 enum class DialogBackend { Sqlite, Postgres };
-
-// Runs statements straight on one SQLite file, beside the dialog's own connection.
-class SqliteFile
-{
-public:
-    explicit SqliteFile(const QString &path)
-        : m_name(QStringLiteral("fixture-%1").arg(quintptr(this)))
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        database.setDatabaseName(path);
-        if (!database.open())
-            QTest::qFail(qPrintable(database.lastError().text()), __FILE__, __LINE__);
-    }
-    ~SqliteFile()
-    {
-        QSqlDatabase::database(m_name).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-
-    void run(const QString &statement) const
-    {
-        QSqlQuery query(QSqlDatabase::database(m_name));
-        if (!query.exec(statement))
-            QTest::qFail(qPrintable(statement + ": " + query.lastError().text()), __FILE__,
-                         __LINE__);
-    }
-    // The rows of a two-column query as "first:second", in the query's order.
-    QStringList pairs(const QString &statement) const
-    {
-        QSqlQuery query(QSqlDatabase::database(m_name));
-        if (!query.exec(statement))
-            QTest::qFail(qPrintable(statement + ": " + query.lastError().text()), __FILE__,
-                         __LINE__);
-        QStringList rows;
-        while (query.next())
-            rows.append(query.value(0).toString() + u':' + query.value(1).toString());
-        return rows;
-    }
-
-private:
-    QString m_name;
-};
 
 // Another program's connection to one part of a client's databases, beside the dialog's own:
 // each statement waits for a lock a moment only, and a transaction it begins stays open until it
@@ -141,7 +100,7 @@ public:
 class SqliteClientStore : public ClientStore
 {
 public:
-    explicit SqliteClientStore(const QString &folder) : m_folder(folder) {}
+    explicit SqliteClientStore(const QString &folder) : m_folder(folder), m_files(folder) {}
 
     void pointSettings() const override
     {
@@ -153,9 +112,8 @@ public:
     void createClient(qint32 clientNumber, qint32 year, const QStringList &clientRows,
                       const QStringList &yearRows) const override
     {
-        create(file(Part::Client, clientNumber, year), KvorraLib::clientSchemaStatements(),
-               clientRows);
-        create(file(Part::Year, clientNumber, year), KvorraLib::yearSchemaStatements(), yearRows);
+        m_files.createClient(clientNumber, clientRows);
+        m_files.createYear(clientNumber, year, yearRows);
     }
     void run(Part part, qint32 clientNumber, qint32 year, const QString &statement) const override
     {
@@ -181,7 +139,7 @@ public:
     bool endSessions() const override { return false; }
     void createYear(qint32 clientNumber, qint32 year, const QStringList &yearRows) const override
     {
-        create(file(Part::Year, clientNumber, year), KvorraLib::yearSchemaStatements(), yearRows);
+        m_files.createYear(clientNumber, year, yearRows);
     }
     void whileYearUnreadable(qint32 clientNumber, qint32 year,
                              const std::function<void()> &work) const override
@@ -203,23 +161,13 @@ public:
 
     QString file(Part part, qint32 clientNumber, qint32 year) const
     {
-        return QDir(m_folder).filePath(part == Part::Client
-                                           ? KvorraLib::sqliteClientFileName(clientNumber)
-                                           : KvorraLib::sqliteYearFileName(clientNumber, year));
+        return part == Part::Client ? m_files.clientFile(clientNumber)
+                                    : m_files.yearFile(clientNumber, year);
     }
 
 private:
-    static void create(const QString &path, const QStringList &schema, const QStringList &rows)
-    {
-        QString error;
-        if (!KvorraLib::createSqliteDatabase(path, schema, error))
-            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
-        const SqliteFile file(path);
-        for (const QString &row : rows)
-            file.run(row);
-    }
-
     QString m_folder;
+    SqliteClientFiles m_files;
 };
 
 // Schemas in a fresh database of the test server. The dialog gives no password, so the

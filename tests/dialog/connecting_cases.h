@@ -1,7 +1,7 @@
 // Connecting to a client's databases for a year, and disconnecting.
 #pragma once
 
-#include "dialog_fixture.h"
+#include "dialog_cases.h"
 
 #include <QPointer>
 
@@ -52,21 +52,14 @@ private:
 
 } // namespace
 
-class TestConnecting : public QObject
+class TestConnecting : public DialogCases
 {
     Q_OBJECT
 
 public:
-    explicit TestConnecting(DialogBackend backend) : m_backend(backend) {}
+    explicit TestConnecting(DialogBackend backend) : DialogCases(backend, CaseStart::Fixture) {}
 
 private slots:
-    void init() { m_fixture = std::make_unique<DialogFixture>(m_backend); }
-    void cleanup()
-    {
-        QVERIFY(m_fixture->boxes.allAnswersUsed());
-        m_fixture.reset();
-    }
-
     void connectAccepted()
     {
         m_fixture->createClient(1001, 2026, Settings150And600, {});
@@ -313,7 +306,4 @@ private:
         QVERIFY(m_fixture->button("cmdTransfer")->isEnabled());
         QVERIFY(m_fixture->control<QCheckBox>("chkDelete")->isEnabled());
     }
-
-    DialogBackend m_backend;
-    std::unique_ptr<DialogFixture> m_fixture;
 };

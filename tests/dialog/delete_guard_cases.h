@@ -3,7 +3,7 @@
 // refers to the same ids in its own year, which never counts for client 1001.
 #pragma once
 
-#include "dialog_fixture.h"
+#include "dialog_cases.h"
 #include "sample_rows.h"
 #include "transfer_statements.h"
 #include "wrapped_login.h"
@@ -70,29 +70,14 @@ using SingleYearLogin = WrappedLogin<SingleYearConnection>;
 
 } // namespace
 
-class TestDeleteGuard : public QObject
+class TestDeleteGuard : public DialogCases
 {
     Q_OBJECT
 
 public:
-    explicit TestDeleteGuard(DialogBackend backend) : m_backend(backend) {}
+    explicit TestDeleteGuard(DialogBackend backend) : DialogCases(backend, CaseStart::Connected) {}
 
 private slots:
-    void init()
-    {
-        m_fixture = std::make_unique<DialogFixture>(m_backend);
-        m_fixture->createSampleClients();
-        m_fixture->store().createYear(1001, 2025, Year2025Rows);
-        m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
-    }
-    void cleanup()
-    {
-        const bool allAnswersUsed = m_fixture->boxes.allAnswersUsed();
-        m_fixture.reset();
-        QVERIFY(allAnswersUsed);
-    }
-
     // The target 777 does not exist, so the move is skipped and only the delete step runs.
     void deleteWithTheMoveSkipped_data()
     {
@@ -222,6 +207,8 @@ private slots:
     }
 
 private:
+    void addData() override { m_fixture->store().createYear(1001, 2025, Year2025Rows); }
+
     // Types both ids, ticks the delete, and forgets the statements and boxes so far.
     void prepare(const QString &from, const QString &to)
     {
@@ -270,7 +257,4 @@ private:
                              "SELECT id, GridColRef FROM TransInvoice ORDER BY id"),
                  Invoice2025);
     }
-
-    DialogBackend m_backend;
-    std::unique_ptr<DialogFixture> m_fixture;
 };

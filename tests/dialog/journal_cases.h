@@ -3,7 +3,7 @@
 #pragma once
 
 #include "build_info.h"
-#include "dialog_fixture.h"
+#include "dialog_cases.h"
 #include "journal_folder.h"
 #include "running_on_windows.h"
 #include "transfer_statements.h"
@@ -67,29 +67,14 @@ QString SystemUserName()
 
 } // namespace
 
-class TestJournal : public QObject
+class TestJournal : public DialogCases
 {
     Q_OBJECT
 
 public:
-    explicit TestJournal(DialogBackend backend) : m_backend(backend) {}
+    explicit TestJournal(DialogBackend backend) : DialogCases(backend, CaseStart::Connected) {}
 
 private slots:
-    void init()
-    {
-        m_fixture = std::make_unique<DialogFixture>(m_backend);
-        m_fixture->createSampleClients();
-        m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
-        m_journalFile = TransferJournalFile(m_fixture->journalFolder(), 1001, 2026);
-    }
-    void cleanup()
-    {
-        undoReadOnly();
-        QVERIFY(m_fixture->boxes.allAnswersUsed());
-        m_fixture.reset();
-    }
-
     void fullMove_data()
     {
         QTest::addColumn<QString>("to");
@@ -383,6 +368,12 @@ private slots:
     }
 
 private:
+    void startCase() override
+    {
+        m_journalFile = TransferJournalFile(m_fixture->journalFolder(), 1001, 2026);
+    }
+    void endCase() override { undoReadOnly(); }
+
     void prepare(const QString &to, bool deleteSource, const QString &from = QStringLiteral("150"))
     {
         m_fixture->paste("txtGrid_FROM", from);
@@ -533,8 +524,6 @@ private:
         QCOMPARE(started[u"deleteSource"].toBool(!deleteSource), deleteSource);
     }
 
-    DialogBackend m_backend;
-    std::unique_ptr<DialogFixture> m_fixture;
     QString m_journalFile;
     QString m_readOnlyFolder;
 };

@@ -1,7 +1,7 @@
 // Describing the source and target payroll settings while their ids are typed.
 #pragma once
 
-#include "dialog_fixture.h"
+#include "dialog_cases.h"
 
 namespace {
 
@@ -27,29 +27,14 @@ const Side Sides[] = {{"txtGrid_FROM", "lbl_FROM_Text"}, {"txtGRID_to", "lbl_TO_
 
 } // namespace
 
-class TestLookup : public QObject
+class TestLookup : public DialogCases
 {
     Q_OBJECT
 
 public:
-    explicit TestLookup(DialogBackend backend) : m_backend(backend) {}
+    explicit TestLookup(DialogBackend backend) : DialogCases(backend, CaseStart::Connected) {}
 
 private slots:
-    void init()
-    {
-        m_fixture = std::make_unique<DialogFixture>(m_backend);
-        m_fixture->createSampleClients();
-        m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
-        m_fixture->trace.statements.clear();
-    }
-    void cleanup()
-    {
-        QVERIFY(m_fixture->boxes.allAnswersUsed());
-        QVERIFY(m_fixture->boxes.asked.isEmpty());
-        m_fixture.reset();
-    }
-
     void typingDigitByDigit()
     {
         for (const Side &side : Sides) {
@@ -200,6 +185,6 @@ private slots:
     }
 
 private:
-    DialogBackend m_backend;
-    std::unique_ptr<DialogFixture> m_fixture;
+    void startCase() override { m_fixture->trace.statements.clear(); }
+    void endCase() override { QVERIFY(m_fixture->boxes.asked.isEmpty()); }
 };

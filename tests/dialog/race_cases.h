@@ -5,7 +5,7 @@
 // transaction ever refers to a setting that does not exist.
 #pragma once
 
-#include "dialog_fixture.h"
+#include "dialog_cases.h"
 #include "sample_rows.h"
 #include "setting_lookup.h"
 #include "transfer_command.h"
@@ -32,29 +32,17 @@ const QString AddPayrollReferringTo150 =
 
 } // namespace
 
-class TestTransferRaces : public QObject
+class TestTransferRaces : public DialogCases
 {
     Q_OBJECT
 
 public:
-    explicit TestTransferRaces(DialogBackend backend) : m_backend(backend) {}
+    explicit TestTransferRaces(DialogBackend backend)
+        : DialogCases(backend, CaseStart::SampleClients)
+    {
+    }
 
 private slots:
-    void init()
-    {
-        m_fixture = std::make_unique<DialogFixture>(m_backend);
-        m_fixture->createSampleClients();
-        m_fixture->store().createYear(1001, 2025, RaceYear2025Rows);
-        // The server waits for a lock as long as a site's setting says: here 2 seconds.
-        QSettings(QSettings::UserScope, QStringLiteral("KvorraLib"), QStringLiteral("Kvorra"))
-            .setValue(QStringLiteral("lockTimeout"), 2);
-    }
-    void cleanup()
-    {
-        m_connection.reset();
-        m_fixture.reset();
-    }
-
     // Another program tries a change at the step named, while the transfer holds its locks.
     void raceAtStep_data()
     {
@@ -155,6 +143,15 @@ private slots:
     }
 
 private:
+    void addData() override
+    {
+        m_fixture->store().createYear(1001, 2025, RaceYear2025Rows);
+        // The server waits for a lock as long as a site's setting says: here 2 seconds.
+        QSettings(QSettings::UserScope, QStringLiteral("KvorraLib"), QStringLiteral("Kvorra"))
+            .setValue(QStringLiteral("lockTimeout"), 2);
+    }
+    void endCase() override { m_connection.reset(); }
+
     // SQLite runs every case with a rollback journal and in WAL mode.
     QList<bool> journalModes() const
     {
@@ -237,7 +234,5 @@ private:
         QCOMPARE(ended[u"failedStep"].toString(), failedStep);
     }
 
-    DialogBackend m_backend;
-    std::unique_ptr<DialogFixture> m_fixture;
     std::unique_ptr<KvorraLib::Connection> m_connection;
 };

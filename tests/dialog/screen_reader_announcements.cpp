@@ -2,7 +2,7 @@
 // transfer log reaches the accessibility bridge as a name change carrying the new text. Runs on a
 // real X server with the desktop's accessibility bus (run_with_screen_reader_bus.sh), because Qt
 // sends nothing while no bridge is listening.
-#include "dialog_fixture.h"
+#include "dialog_cases.h"
 
 #include <QAccessible>
 
@@ -40,12 +40,15 @@ inline char *toString(const Announcement &announcement)
     return QTest::toString(announcement.label + QStringLiteral(": ") + announcement.text);
 }
 
-class TestScreenReaderAnnouncements : public QObject
+class TestScreenReaderAnnouncements : public DialogCases
 {
     Q_OBJECT
 
 public:
-    explicit TestScreenReaderAnnouncements(DialogBackend backend) : m_backend(backend) {}
+    explicit TestScreenReaderAnnouncements(DialogBackend backend)
+        : DialogCases(backend, CaseStart::SampleClients)
+    {
+    }
 
 private slots:
     void initTestCase()
@@ -54,19 +57,6 @@ private slots:
                                   "no accessibility bridge came up on this display", 5000);
         QAccessible::installUpdateHandler(recordStatusAnnouncement);
     }
-    void init()
-    {
-        heard.clear();
-        m_fixture = std::make_unique<DialogFixture>(m_backend);
-        m_fixture->createSampleClients();
-        m_fixture->openDialog();
-    }
-    void cleanup()
-    {
-        QVERIFY(m_fixture->boxes.allAnswersUsed());
-        m_fixture.reset();
-    }
-
     void connectingAndDisconnectingAreAnnounced()
     {
         m_fixture->connectTo(1001, 2026);
@@ -107,8 +97,12 @@ private slots:
     }
 
 private:
-    const DialogBackend m_backend;
-    std::unique_ptr<DialogFixture> m_fixture;
+    // Opens the dialog here, so that what its opening announces is heard too.
+    void startCase() override
+    {
+        heard.clear();
+        m_fixture->openDialog();
+    }
 };
 
 DIALOG_TEST_MAIN(TestScreenReaderAnnouncements, DialogBackend::Sqlite)

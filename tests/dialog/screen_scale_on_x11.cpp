@@ -2,7 +2,7 @@
 // and 2): the layout keeps the proportions of its twips, and no control's text is cut in any of
 // the dialog's states. Each state is also saved as a PNG in the working folder.
 #include "control_text_fit.h"
-#include "dialog_fixture.h"
+#include "dialog_cases.h"
 
 #include <QScreen>
 
@@ -28,22 +28,14 @@ enum class State { Disconnected, Refused, Described, Transferred };
 
 } // namespace
 
-class TestScreenScale : public QObject
+class TestScreenScale : public DialogCases
 {
     Q_OBJECT
 
-private slots:
-    void init()
-    {
-        m_fixture = std::make_unique<DialogFixture>();
-        m_fixture->createSampleClients();
-    }
-    void cleanup()
-    {
-        QVERIFY(m_fixture->boxes.allAnswersUsed());
-        m_fixture.reset();
-    }
+public:
+    TestScreenScale() : DialogCases(DialogBackend::Sqlite, CaseStart::SampleClients) {}
 
+private slots:
     void runsAtTheRequestedScale()
     {
         frmTransfer &dialog = m_fixture->openDialog();
@@ -152,8 +144,6 @@ private:
             QVERIFY(m_fixture->label("lblTransferStatus")->text().contains("slettet"));
         }
     }
-
-    std::unique_ptr<DialogFixture> m_fixture;
 };
 
 QTEST_MAIN(TestScreenScale)

@@ -1,28 +1,17 @@
 // The dialog from the keyboard and through a screen reader's eyes: Tab walks the controls in
 // their order, a whole connect is done by keys alone, and each text box is named by its caption.
-#include "dialog_fixture.h"
+#include "dialog_cases.h"
 
 #include <QAccessible>
 
-class TestAccessibility : public QObject
+class TestAccessibility : public DialogCases
 {
     Q_OBJECT
 
-private slots:
-    void init()
-    {
-        m_fixture = std::make_unique<DialogFixture>();
-        m_fixture->createSampleClients();
-        frmTransfer &dialog = m_fixture->openDialog();
-        dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    }
-    void cleanup()
-    {
-        QVERIFY(m_fixture->boxes.allAnswersUsed());
-        m_fixture.reset();
-    }
+public:
+    TestAccessibility() : DialogCases(DialogBackend::Sqlite, CaseStart::OpenDialog) {}
 
+private slots:
     // Disabled boxes drop out of the walk; the rest keep the designed order both ways round.
     void tabWalksTheControls_data()
     {
@@ -99,6 +88,13 @@ private slots:
     }
 
 private:
+    void startCase() override
+    {
+        frmTransfer &dialog = m_fixture->dialog();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    }
+
     // The names of the controls that have the focus after each of count presses of key.
     QStringList Walk(Qt::Key key, int count)
     {
@@ -111,8 +107,6 @@ private:
         }
         return reached;
     }
-
-    std::unique_ptr<DialogFixture> m_fixture;
 };
 
 QTEST_MAIN(TestAccessibility)

@@ -3,7 +3,7 @@
 // is logged as such, a DELETE whose row count the engine cannot tell is checked, the journal's
 // failure text fits the outcome, the confirmation tells what will move, and a description that
 // does not fit its label is elided with the whole text in the tooltip.
-#include "dialog_fixture.h"
+#include "dialog_cases.h"
 #include "journal_folder.h"
 #include "key_pressing_boxes.h"
 #include "sample_rows.h"
@@ -97,26 +97,14 @@ using CountlessLogin = WrappedLogin<CountlessConnection>;
 
 } // namespace
 
-class TestOutcomes : public QObject
+class TestOutcomes : public DialogCases
 {
     Q_OBJECT
 
 public:
-    explicit TestOutcomes(DialogBackend backend) : m_backend(backend) {}
+    explicit TestOutcomes(DialogBackend backend) : DialogCases(backend, CaseStart::SampleClients) {}
 
 private slots:
-    void init()
-    {
-        m_fixture = std::make_unique<DialogFixture>(m_backend);
-        m_fixture->createSampleClients();
-    }
-    void cleanup()
-    {
-        const bool allAnswersUsed = m_fixture->boxes.allAnswersUsed();
-        m_fixture.reset();
-        QVERIFY(allAnswersUsed);
-    }
-
     // The move is skipped because the target is not described; the source setting 101, used by
     // no transaction, goes only when the question is answered Ja. Enter and Escape, pressed in
     // the real box, keep it.
@@ -490,9 +478,6 @@ private:
     }
 
     QString transferLog() { return m_fixture->label("lblTransferStatus")->text(); }
-
-    DialogBackend m_backend;
-    std::unique_ptr<DialogFixture> m_fixture;
 };
 
 DIALOG_TEST_MAIN(TestOutcomes, DialogBackend::Sqlite)

@@ -1,7 +1,7 @@
 // The transfer on SQLite files that fail under it: locked by another program, read-only, deleted
 // or replaced while connected. Each case ends on the "FEIL - " path with the rollback's line, and
 // the rows show that nothing was changed, whichever step failed.
-#include "dialog_fixture.h"
+#include "dialog_cases.h"
 #include "running_on_windows.h"
 #include "sample_rows.h"
 #include "transfer_command.h"
@@ -39,31 +39,14 @@ bool isWritable(const QString &path)
 
 } // namespace
 
-class TestSqliteFaults : public QObject
+class TestSqliteFaults : public DialogCases
 {
     Q_OBJECT
 
-private slots:
-    void init()
-    {
-        m_fixture = std::make_unique<DialogFixture>();
-        m_fixture->createSampleClients();
-        m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
-        m_fixture->paste("txtGrid_FROM", "150");
-        m_fixture->paste("txtGRID_to", "200");
-        m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
-    }
-    void cleanup()
-    {
-        for (const QString &file : std::as_const(m_immutableFiles))
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
-        m_immutableFiles.clear();
-        m_lockHolder.reset();
-        QVERIFY(m_fixture->boxes.allAnswersUsed());
-        m_fixture.reset();
-    }
+public:
+    TestSqliteFaults() : DialogCases(DialogBackend::Sqlite, CaseStart::Connected) {}
 
+private slots:
     void faultDuringTheTransfer_data()
     {
         QTest::addColumn<int>("fault");
@@ -172,6 +155,20 @@ private slots:
     }
 
 private:
+    void startCase() override
+    {
+        m_fixture->paste("txtGrid_FROM", "150");
+        m_fixture->paste("txtGRID_to", "200");
+        m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
+    }
+    void endCase() override
+    {
+        for (const QString &file : std::as_const(m_immutableFiles))
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
+        m_immutableFiles.clear();
+        m_lockHolder.reset();
+    }
+
     QString file(Part part) const
     {
         const QDir folder(m_fixture->dataFolder());
@@ -260,7 +257,6 @@ private:
                      .contains("150:120"));
     }
 
-    std::unique_ptr<DialogFixture> m_fixture;
     std::unique_ptr<SqliteFile> m_lockHolder;
     QStringList m_immutableFiles;
 };

@@ -1,7 +1,7 @@
 // The transfer command: its checks, the statements it sends, the log, and what the rows hold after.
 #pragma once
 
-#include "dialog_fixture.h"
+#include "dialog_cases.h"
 #include "sample_rows.h"
 #include "transfer_statements.h"
 
@@ -146,27 +146,14 @@ private:
 
 } // namespace
 
-class TestTransfer : public QObject
+class TestTransfer : public DialogCases
 {
     Q_OBJECT
 
 public:
-    explicit TestTransfer(DialogBackend backend) : m_backend(backend) {}
+    explicit TestTransfer(DialogBackend backend) : DialogCases(backend, CaseStart::Connected) {}
 
 private slots:
-    void init()
-    {
-        m_fixture = std::make_unique<DialogFixture>(m_backend);
-        m_fixture->createSampleClients();
-        m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
-    }
-    void cleanup()
-    {
-        QVERIFY(m_fixture->boxes.allAnswersUsed());
-        m_fixture.reset();
-    }
-
     void checksSendNothing_data()
     {
         QTest::addColumn<QString>("from");
@@ -568,7 +555,5 @@ private:
 
     QString transferLog() { return m_fixture->label("lblTransferStatus")->text(); }
 
-    DialogBackend m_backend;
-    std::unique_ptr<DialogFixture> m_fixture;
     QStringList m_painted;
 };

@@ -3,13 +3,10 @@
 #pragma once
 
 #include "login.h"
-#include "login_storage.h"
+#include "sqlite_client_files.h"
 
 #include <QDir>
 #include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,13 +49,11 @@ public:
 
     void createClient(qint32 clientNumber, const QStringList &statements = {}) const
     {
-        create(KvorraLib::sqliteClientFileName(clientNumber), KvorraLib::clientSchemaStatements(),
-               statements);
+        SqliteClientFiles(folder()).createClient(clientNumber, statements);
     }
     void createYear(qint32 clientNumber, qint32 year, const QStringList &statements = {}) const
     {
-        create(KvorraLib::sqliteYearFileName(clientNumber, year), KvorraLib::yearSchemaStatements(),
-               statements);
+        SqliteClientFiles(folder()).createYear(clientNumber, year, statements);
     }
 
     // A connection through a component made by the registry, as the dialog makes it.
@@ -80,25 +75,6 @@ private:
                          QStringLiteral("Kvorra"));
     }
     static void clearSettings() { settings().clear(); }
-
-    void create(const QString &fileName, const QStringList &schema,
-                const QStringList &statements) const
-    {
-        const QString path = QDir(folder()).filePath(fileName);
-        QString error;
-        QVERIFY2(KvorraLib::createSqliteDatabase(path, schema, error), qPrintable(error));
-        const QString name = QStringLiteral("fixture");
-        {
-            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            database.setDatabaseName(path);
-            QVERIFY2(database.open(), qPrintable(database.lastError().text()));
-            for (const QString &statement : statements) {
-                QSqlQuery query(database);
-                QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
 
     QTemporaryDir m_dataFolder;
 };
