@@ -16,11 +16,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTableView>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -62,28 +64,40 @@ void MakeTransfers(const KvorraLib::ComponentRegistry &components)
     try {
         driver.transfer(true);
     } catch (const std::runtime_error &) {
-        return; // the refusal, as meant
+        if (driver.boxes().shown.join(u' ').contains(QStringLiteral("er ikke slettet fordi")))
+            return; // the delete guard's refusal, as meant
+        throw;
     }
     throw std::runtime_error("the delete of a setting in use was not refused");
 }
 
-// The middle row selected (the table shows the newest first), the window as wide as every column
-// and tall enough for most of its details.
+// Whether the field shows its placeholder whole (a line edit's frame and text margins beside it).
+bool PlaceholderFits(const QLineEdit &field)
+{
+    return field.fontMetrics().horizontalAdvance(field.placeholderText()) + 12 <= field.width();
+}
+
+// The middle row selected (the table shows the newest first), the window wide enough for every
+// column and the search field's placeholder, and tall enough for most of the details.
 void ShowJournal(JournalWindow &window)
 {
     window.open(TransferJournalFolder());
     window.show();
     WaitUntil([&] { return !window.isLoading(); });
     auto *table = window.findChild<QTableView *>(QStringLiteral("tblTransfers"));
-    if (!table || table->model()->rowCount() != 3)
+    auto *search = window.findChild<QLineEdit *>(QStringLiteral("txtSearch"));
+    if (!table || !search || table->model()->rowCount() != 3)
         throw std::runtime_error("the journal window does not show the three transfers");
     table->selectRow(1);
     WaitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); });
+    constexpr int height = 840;
     WaitUntil([&] {
         const int hidden = table->horizontalScrollBar()->maximum();
-        if (hidden > 0 || window.height() != 840)
-            window.resize(window.width() + hidden, 840);
-        return hidden == 0 && window.height() == 840;
+        const bool fits = hidden == 0 && PlaceholderFits(*search) && window.height() == height;
+        if (!fits)
+            window.resize(window.width() + std::max(hidden, PlaceholderFits(*search) ? 0 : 8),
+                          height);
+        return fits;
     });
 }
 
