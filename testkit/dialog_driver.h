@@ -1,6 +1,6 @@
 // The real frmTransfer, loaded and driven as a user would: typing into its boxes, pressing its
 // buttons, every message box answered at once (Yes to the confirmation). For the programs that
-// drive the dialog outside a test case (benchmarks, the screenshot tool, child programs of the
+// drive the dialog outside a test case (benchmarks, the screenshot tools, child programs of the
 // tests), so a missing control or a failed step throws std::runtime_error.
 #pragma once
 
