@@ -75,9 +75,9 @@ std::optional<int> KvorraSettings::wholeNumber(const char *key, int defaultValue
     return number;
 }
 
-void KvorraSettings::setValue(const char *key, const QVariant &value)
+void KvorraSettings::setValue(QAnyStringView key, const QVariant &value)
 {
-    m_store.setValue(QLatin1String(key), value);
+    m_store.setValue(key, value);
 }
 
 void KvorraSettings::clear()

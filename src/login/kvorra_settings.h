@@ -55,7 +55,7 @@ public:
                                    QString &error) const;
 
     // Writing the store itself, for the programs that set the component up.
-    void setValue(const char *key, const QVariant &value);
+    void setValue(QAnyStringView key, const QVariant &value);
     void clear();
     void sync();
     QStringList storedKeys() const;
