@@ -141,7 +141,7 @@ public:
     {
         m_engine.makeCopy();
         std::unique_ptr<KvorraLib::Connection> connection;
-        const auto component = m_components.create(QStringLiteral("KvorraLib.Kvorra"));
+        const auto component = m_components.create(QLatin1String(KvorraLib::kvorraClassId));
         if (!component->Loginn(m_client, QString(), QString(), connection, m_year))
             throw std::runtime_error("login refused: " + component->m_error().toStdString());
         KvorraLib::Database *database = connection->db();

@@ -1,42 +1,35 @@
 #include "settings_pointer.h"
 
-#include <QSettings>
+#include "kvorra_settings.h"
+#include "program_settings.h"
 
 namespace Bench {
 
-namespace {
-
-QSettings componentSettings()
-{
-    return QSettings(QSettings::UserScope, QStringLiteral("KvorraLib"), QStringLiteral("Kvorra"));
-}
-
-} // namespace
+using KvorraLib::KvorraSettings;
 
 void isolateSettings(const QString &folder)
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    Sub_mini::UseSettingsFolder(folder);
 }
 
 void pointComponentAtSqlite(const QString &dataFolder)
 {
-    QSettings settings = componentSettings();
+    KvorraSettings settings;
     settings.clear();
-    settings.setValue("driver", "QSQLITE");
-    settings.setValue("dataFolder", dataFolder);
+    settings.setValue(KvorraSettings::driverKey, "QSQLITE");
+    settings.setValue(KvorraSettings::dataFolderKey, dataFolder);
 }
 
 void pointComponentAtPostgres(const QString &host, int port, const QString &database,
                               const QString &userName)
 {
-    QSettings settings = componentSettings();
+    KvorraSettings settings;
     settings.clear();
-    settings.setValue("driver", "QPSQL");
-    settings.setValue("host", host);
-    settings.setValue("port", port);
-    settings.setValue("database", database);
-    settings.setValue("userName", userName);
+    settings.setValue(KvorraSettings::driverKey, "QPSQL");
+    settings.setValue(KvorraSettings::hostKey, host);
+    settings.setValue(KvorraSettings::portKey, port);
+    settings.setValue(KvorraSettings::databaseKey, database);
+    settings.setValue(KvorraSettings::userNameKey, userName);
 }
 
 } // namespace Bench

@@ -1,6 +1,6 @@
 // frmTransfer's life: construction, start-up, unload and the two number boxes of the login.
 #include "frm_transfer.h"
-#include "number_rule.h"
+#include "typed_number.h"
 
 #include "sub_mini.h"
 
@@ -79,12 +79,12 @@ void frmTransfer::SavePlacement()
 
 void frmTransfer::onClientNumberChanged(const QString &text)
 {
-    m_clientNumber = BoxNumber(text);
+    m_clientNumber = TypedNumber(text);
 }
 
 void frmTransfer::onYearChanged(const QString &text)
 {
-    m_year = BoxNumber(text);
+    m_year = TypedNumber(text);
 }
 
 MessageBoxes::Answer frmTransfer::Ask(const QString &text, const QString &title,

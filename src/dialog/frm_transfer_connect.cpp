@@ -10,7 +10,6 @@
 #include <stdexcept>
 
 namespace {
-const QString KvorraClassId = QStringLiteral("KvorraLib.Kvorra");
 const QString NoConnectionText =
     QStringLiteral("Innloggingen ga ingen forbindelse til databasen. Prøv å koble til igjen.");
 } // namespace
@@ -74,7 +73,7 @@ bool frmTransfer::Login()
     QString failureText;
     try {
         const std::unique_ptr<KvorraLib::LoginComponent> component =
-            m_components.create(KvorraClassId);
+            m_components.create(QLatin1String(KvorraLib::kvorraClassId));
         if (!component->Loginn(m_clientNumber, QString(), QString(), m_connection, m_year))
             failureText = component->m_error();
         else if (m_connection)

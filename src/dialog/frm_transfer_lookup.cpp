@@ -1,8 +1,8 @@
 // Describing the source and target payroll settings while their ids are typed.
 #include "frm_transfer.h"
 #include "label_colour.h"
-#include "number_rule.h"
 #include "setting_lookup.h"
+#include "typed_number.h"
 #include "visible_text.h"
 
 #include <QLabel>
@@ -43,7 +43,7 @@ void frmTransfer::onGridToChanged(const QString &text)
 void frmTransfer::LookupSetting(const QString &text, qint32 &id, QLabel *label, ElidedText &elided,
                                 bool &valid, std::optional<SettingDescription> &described)
 {
-    id = BoxNumber(text);
+    id = TypedNumber(text);
     valid = false;
     described.reset();
     if (id <= LargestUnlookedId || !CurrentDatabase()) {

@@ -1,6 +1,6 @@
 // Module Sub_mini, the part that needs Qt Core only: the value types (sub_mini_values.h), number
-// and date conversion, texts, paths, waiting, and the grid cell routines, which call members of
-// any QObject by name.
+// and date conversion, texts, paths, waiting, the grid cell routines, which call members of any
+// QObject by name, and the program's own settings store (program_settings.h).
 // Callers include sub_mini.h, which declares the whole module.
 //
 // Failures leave a routine as C++ exceptions of three kinds:
@@ -14,6 +14,7 @@
 // default QLocale, so QLocale::setDefault switches them for a whole program or test.
 #pragma once
 
+#include "program_settings.h"
 #include "sub_mini_values.h"
 
 #include <QString>

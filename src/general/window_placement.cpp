@@ -1,41 +1,22 @@
 #include "locale_number.h"
 #include "outer_size.h"
+#include "program_settings.h"
 #include "sub_mini_widgets.h"
 #include "twips.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
 
-#include <array>
 #include <stdexcept>
 
-// The placement is kept in twips (1/1440 inch) as 32-bit floats, one set of entries per
-// application under the organisation name that earlier Windows builds of the payroll tools used
-// for their per-user settings, so that those entries stay where they were.
+// The placement is kept in twips (1/1440 inch) as 32-bit floats, in the program's own store.
 
 namespace Sub_mini {
 
 namespace {
 
-const QString SettingsOrganisation = QStringLiteral("VB and VBA Program Settings");
-const QString PlacementSection = QStringLiteral("wsize");
-
-enum class Edge { Left, Top, Width, Height };
-
-struct PlacementKey
-{
-    Edge edge;
-    QString name;
-};
-
-// In the order in which they are written and applied.
-const std::array<PlacementKey, 4> PlacementKeys = {{{Edge::Left, QStringLiteral("left")},
-                                                    {Edge::Top, QStringLiteral("top")},
-                                                    {Edge::Width, QStringLiteral("width")},
-                                                    {Edge::Height, QStringLiteral("height")}}};
+using Edge = ProgramSettings::PlacementEdge;
 
 void requireWindow(const QWidget *window)
 {
@@ -43,12 +24,7 @@ void requireWindow(const QWidget *window)
         throw std::invalid_argument("Window placement: no window given");
 }
 
-QString storeName(const QString &applicationName)
-{
-    return applicationName.isEmpty() ? QCoreApplication::applicationName() : applicationName;
-}
-
-void checkStore(const QSettings &store)
+void checkStore(const ProgramSettings &store)
 {
     if (store.status() != QSettings::NoError)
         throw std::runtime_error("Window placement: the settings store cannot be used");
@@ -134,10 +110,9 @@ void SaveWindowPlacement(QWidget *window, const QString &applicationName)
     requireWindow(window);
     if (window->isMinimized())
         return;
-    QSettings store(QSettings::UserScope, SettingsOrganisation, storeName(applicationName));
-    store.beginGroup(PlacementSection);
-    for (const PlacementKey &key : PlacementKeys) {
-        store.setValue(key.name, formatTwips(outerTwips(window, key.edge)));
+    ProgramSettings store(applicationName);
+    for (const Edge edge : ProgramSettings::placementEdges) {
+        store.setPlacement(edge, formatTwips(outerTwips(window, edge)));
         store.sync();
         checkStore(store);
     }
@@ -146,12 +121,11 @@ void SaveWindowPlacement(QWidget *window, const QString &applicationName)
 void ReadWindowPlacement(QWidget *window, const QString &applicationName)
 {
     requireWindow(window);
-    QSettings store(QSettings::UserScope, SettingsOrganisation, storeName(applicationName));
+    const ProgramSettings store(applicationName);
     checkStore(store);
-    store.beginGroup(PlacementSection);
-    for (const PlacementKey &key : PlacementKeys) {
-        if (store.contains(key.name))
-            applyTwips(window, key.edge, parseTwips(store.value(key.name).toString()));
+    for (const Edge edge : ProgramSettings::placementEdges) {
+        if (store.hasPlacement(edge))
+            applyTwips(window, edge, parseTwips(store.placement(edge)));
     }
 }
 

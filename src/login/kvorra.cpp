@@ -28,8 +28,7 @@ bool Kvorra::Loginn(qint32 clientNumber, const QString &userName, const QString 
 
 void registerKvorra(ComponentRegistry &registry)
 {
-    registry.registerClass(QStringLiteral("KvorraLib.Kvorra"),
-                           [] { return std::make_unique<Kvorra>(); });
+    registry.registerClass(QLatin1String(kvorraClassId), [] { return std::make_unique<Kvorra>(); });
 }
 
 } // namespace KvorraLib

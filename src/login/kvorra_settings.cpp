@@ -7,16 +7,22 @@
 
 namespace KvorraLib {
 
-namespace {
-
-const auto organization = QStringLiteral("KvorraLib");
-const auto application = QStringLiteral("Kvorra");
-
-} // namespace
-
 KvorraSettings::KvorraSettings(const QVariantMap &overrides)
-    : m_store(QSettings::UserScope, organization, application), m_overrides(overrides)
+    : m_store(QSettings::UserScope, QLatin1String(organisation), QLatin1String(application)),
+      m_overrides(overrides)
 {
+}
+
+KvorraSettings::KvorraSettings(const QString &fileName, QSettings::Format format)
+    : m_store(fileName, format)
+{
+}
+
+QString KvorraSettings::fileUnder(const QString &configFolder)
+{
+    return QDir(configFolder)
+        .filePath(QLatin1String(organisation) + u'/' + QLatin1String(application) +
+                  QStringLiteral(".conf"));
 }
 
 QString KvorraSettings::driver() const
@@ -31,7 +37,7 @@ QString KvorraSettings::dataFolder() const
     if (stored.isValid())
         return stored.toString();
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(organization);
+        .filePath(QLatin1String(organisation));
 }
 
 QVariant KvorraSettings::value(const char *key) const
@@ -69,9 +75,30 @@ std::optional<int> KvorraSettings::wholeNumber(const char *key, int defaultValue
     return number;
 }
 
+void KvorraSettings::setValue(QAnyStringView key, const QVariant &value)
+{
+    m_store.setValue(key, value);
+}
+
+void KvorraSettings::clear()
+{
+    m_store.clear();
+}
+
+void KvorraSettings::sync()
+{
+    m_store.sync();
+}
+
+QStringList KvorraSettings::storedKeys() const
+{
+    return m_store.allKeys();
+}
+
 QString KvorraSettings::describeKey(const char *key)
 {
-    return QStringLiteral("«%1» (%2/%3)").arg(QLatin1String(key), organization, application);
+    return QStringLiteral("«%1» (%2/%3)")
+        .arg(QLatin1String(key), QLatin1String(organisation), QLatin1String(application));
 }
 
 QString kvorraDataFolder()

@@ -3,6 +3,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -15,6 +16,8 @@ namespace KvorraLib {
 class KvorraSettings
 {
 public:
+    static constexpr auto organisation = "KvorraLib";
+    static constexpr auto application = "Kvorra";
     static constexpr auto driverKey = "driver";
     static constexpr auto dataFolderKey = "dataFolder";
     static constexpr auto hostKey = "host";
@@ -31,10 +34,16 @@ public:
     // overrides take the place of stored values with the same key, for programs that are told
     // on their command line where the databases are.
     explicit KvorraSettings(const QVariantMap &overrides = {});
+    // The store in fileName of format instead of the user's: for a program that writes the
+    // settings another process (with another configuration folder) reads.
+    KvorraSettings(const QString &fileName, QSettings::Format format);
+
+    // Where the user store lies under a configuration folder, on systems that keep it in files.
+    static QString fileUnder(const QString &configFolder);
 
     // "driver", "QSQLITE" when not set.
     QString driver() const;
-    // "dataFolder", the "KvorraLib" folder under the generic data location when not set.
+    // "dataFolder", the organisation's folder under the generic data location when not set.
     QString dataFolder() const;
     QVariant value(const char *key) const;
 
@@ -44,6 +53,12 @@ public:
     // it is not a whole number from low to high.
     std::optional<int> wholeNumber(const char *key, int defaultValue, int low, int high,
                                    QString &error) const;
+
+    // Writing the store itself, for the programs that set the component up.
+    void setValue(QAnyStringView key, const QVariant &value);
+    void clear();
+    void sync();
+    QStringList storedKeys() const;
 
     // How a message names the setting key: «key» with the section it lives in.
     static QString describeKey(const char *key);

@@ -11,7 +11,7 @@ namespace {
 QString uniqueConnectionName()
 {
     static std::atomic<quint64> counter = 0;
-    return QStringLiteral("KvorraLib.Kvorra-%1").arg(++counter);
+    return QStringLiteral("%1-%2").arg(QLatin1String(kvorraClassId)).arg(++counter);
 }
 
 } // namespace

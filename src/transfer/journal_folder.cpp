@@ -1,15 +1,13 @@
 #include "journal_folder.h"
 
-#include <QCoreApplication>
+#include "program_settings.h"
+
 #include <QDir>
-#include <QSettings>
 #include <QStandardPaths>
 
 QString TransferJournalFolder()
 {
-    const QSettings store(QSettings::UserScope, QStringLiteral("VB and VBA Program Settings"),
-                          QCoreApplication::applicationName());
-    const QString configured = store.value(QStringLiteral("journal/folder")).toString();
+    const QString configured = Sub_mini::ProgramSettings().journalFolder();
     if (!configured.isEmpty())
         return configured;
     // Only the default is made here: a configured folder that is missing (a share not mounted)

@@ -21,11 +21,6 @@ const QString BusyText =
 const QStringList TransactionTables = {QStringLiteral("TransPayroll"),
                                        QStringLiteral("TransInvoice")};
 
-QString Number(qint32 value)
-{
-    return QString::number(value);
-}
-
 // What became of the transfer, before the journal's clause on the entry it could not write.
 QString OutcomeLead(TransferCommand::Outcome outcome)
 {
@@ -85,10 +80,11 @@ TransferResult TransferCommand::run()
         return m_result;
     if (m_request.move)
         m_result.log = QStringLiteral("Starter overføring FRA gridcol ") +
-                       Number(m_request.from.id) + QStringLiteral(" TIL ") +
-                       Number(m_request.to.id);
+                       QString::number(m_request.from.id) + QStringLiteral(" TIL ") +
+                       QString::number(m_request.to.id);
     else
-        appendLine(QStringLiteral("Sletter lønnsinnstilling/gridcol ") + Number(m_request.from.id));
+        appendLine(QStringLiteral("Sletter lønnsinnstilling/gridcol ") +
+                   QString::number(m_request.from.id));
     if (!start())
         return m_result;
     if ((!m_request.move || moveTransactions()) && (!m_request.deleteSource || deleteSource()) &&
@@ -139,8 +135,8 @@ bool TransferCommand::moveTransactions()
 {
     if (!settingsUnchanged())
         return false;
-    const QString move = QStringLiteral(" SET GridColRef=") + Number(m_request.to.id) +
-                         QStringLiteral(" WHERE GridColRef=") + Number(m_request.from.id);
+    const QString move = QStringLiteral(" SET GridColRef=") + QString::number(m_request.to.id) +
+                         QStringLiteral(" WHERE GridColRef=") + QString::number(m_request.from.id);
     return runStatement(QStringLiteral("updatePayroll"),
                         QStringLiteral("UPDATE ty..TransPayroll") + move,
                         QStringLiteral("- Lønnstranser er oppdatert")) &&
@@ -187,7 +183,7 @@ bool TransferCommand::settingsUnchanged()
 // log must not report a deletion that did not happen.
 bool TransferCommand::deleteSource()
 {
-    const QString id = Number(m_request.from.id);
+    const QString id = QString::number(m_request.from.id);
     if (m_request.move)
         appendLine(QStringLiteral("Sletter lønnsinnstilling/gridcol ") + id);
     enter(QStringLiteral("deleteGuard"));
@@ -250,7 +246,7 @@ bool TransferCommand::runStatement(const QString &step, const QString &statement
 // empty when the setting is gone.
 QString TransferCommand::sourceStillThere()
 {
-    const QString id = Number(m_request.from.id);
+    const QString id = QString::number(m_request.from.id);
     QString count;
     QString failure;
     if (!ReadValue(*m_connection.db(),

@@ -104,10 +104,9 @@ public:
 
     void pointSettings() const override
     {
-        QSettings settings(QSettings::UserScope, QStringLiteral("KvorraLib"),
-                           QStringLiteral("Kvorra"));
-        settings.setValue(QStringLiteral("driver"), QStringLiteral("QSQLITE"));
-        settings.setValue(QStringLiteral("dataFolder"), m_folder);
+        KvorraLib::KvorraSettings settings;
+        settings.setValue(KvorraLib::KvorraSettings::driverKey, QStringLiteral("QSQLITE"));
+        settings.setValue(KvorraLib::KvorraSettings::dataFolderKey, m_folder);
     }
     void createClient(qint32 clientNumber, qint32 year, const QStringList &clientRows,
                       const QStringList &yearRows) const override

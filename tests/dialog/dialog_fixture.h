@@ -18,6 +18,8 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include "program_settings.h"
+
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -150,7 +152,7 @@ private:
     QLabel *m_label;
 };
 
-inline const QString KvorraClassId = QStringLiteral("KvorraLib.Kvorra");
+inline const QString KvorraClassId = QLatin1String(KvorraLib::kvorraClassId);
 inline const QString ApplicationTitle = QStringLiteral("TivrakTransferGridCol");
 
 // The test's world: settings and data in a temporary folder, the component registered, and a
@@ -162,8 +164,7 @@ public:
     {
         QCoreApplication::setApplicationName(ApplicationTitle);
         QStandardPaths::setTestModeEnabled(true);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder());
+        Sub_mini::UseSettingsFolder(settingsFolder());
         QLocale::setDefault(QLocale::c());
 
         QDir(m_root.path()).mkpath(QStringLiteral("data"));

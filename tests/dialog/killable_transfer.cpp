@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     KvorraLib::ComponentRegistry components;
-    components.registerClass(QStringLiteral("KvorraLib.Kvorra"),
+    components.registerClass(QLatin1String(KvorraLib::kvorraClassId),
                              [] { return std::make_unique<PausingKvorra>(); });
     DialogDriver driver(components, arguments[5], true);
     driver.setText("txtClientNumber", arguments[1]);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "dialog_cases.h"
+#include "kvorra_settings.h"
 #include "sample_rows.h"
 #include "setting_lookup.h"
 #include "transfer_command.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
 
 namespace {
 
@@ -147,8 +147,7 @@ private:
     {
         m_fixture->store().createYear(1001, 2025, RaceYear2025Rows);
         // The server waits for a lock as long as a site's setting says: here 2 seconds.
-        QSettings(QSettings::UserScope, QStringLiteral("KvorraLib"), QStringLiteral("Kvorra"))
-            .setValue(QStringLiteral("lockTimeout"), 2);
+        KvorraLib::KvorraSettings().setValue(KvorraLib::KvorraSettings::lockTimeoutKey, 2);
     }
     void endCase() override { m_connection.reset(); }
 

@@ -10,19 +10,8 @@
 
 namespace {
 
-const QStringList PlacementKeys = {"left", "top", "width", "height"};
-
-QString PlacementFile(const QString &settingsFolder)
-{
-    return settingsFolder + QStringLiteral("/VB and VBA Program Settings/") + ApplicationTitle +
-           QStringLiteral(".conf");
-}
-
-QSettings PlacementStore()
-{
-    return QSettings(QSettings::UserScope, QStringLiteral("VB and VBA Program Settings"),
-                     ApplicationTitle);
-}
+using Sub_mini::ProgramSettings;
+using Edge = ProgramSettings::PlacementEdge;
 
 } // namespace
 
@@ -47,7 +36,7 @@ private slots:
 
     void damagedPlacementValue_data()
     {
-        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("edge");
         QTest::addColumn<QString>("value");
         const QList<std::pair<const char *, QString>> damages = {
             {"empty", QString()},
@@ -64,23 +53,24 @@ private slots:
             {"control characters", QStringLiteral("\x01\x02\x7f")},
             {"100000 digits", QString(100000, u'9')},
         };
-        for (const QString &key : PlacementKeys)
+        for (const Edge edge : ProgramSettings::placementEdges)
             for (const auto &[name, value] : damages)
-                QTest::addRow("%s, %s", qPrintable(key), name) << key << value;
+                QTest::addRow("%s, %s", ProgramSettings::placementKeys[std::size_t(edge)], name)
+                    << int(edge) << value;
     }
     void damagedPlacementValue()
     {
-        QFETCH(QString, key);
+        QFETCH(int, edge);
         QFETCH(QString, value);
-        PlacementStore().setValue(QStringLiteral("wsize/") + key, value);
+        ProgramSettings(ApplicationTitle).setPlacement(Edge(edge), value);
 
         verifyStartsWorksAndCloses();
-        QSettings store = PlacementStore();
-        for (const QString &stored : PlacementKeys) {
+        const ProgramSettings store(ApplicationTitle);
+        for (const Edge stored : ProgramSettings::placementEdges) {
             bool isNumber = false;
-            const double number =
-                store.value(QStringLiteral("wsize/") + stored).toDouble(&isNumber);
-            QVERIFY2(isNumber && std::isfinite(number), qPrintable(stored));
+            const double number = store.placement(stored).toDouble(&isNumber);
+            QVERIFY2(isNumber && std::isfinite(number),
+                     ProgramSettings::placementKeys[std::size_t(stored)]);
         }
     }
 
@@ -97,7 +87,7 @@ private slots:
         QFETCH(QByteArray, content);
         if (RunningOnWindows())
             QSKIP("On Windows the store is the registry, which has no file to damage");
-        const QString path = PlacementFile(m_fixture->settingsFolder());
+        const QString path = ProgramSettings(ApplicationTitle).fileName();
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -118,12 +108,11 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         const QString unusable = blocker + QStringLiteral("/settings");
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, unusable);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, unusable);
+        Sub_mini::UseSettingsFolder(unusable);
 
         {
-            QSettings probe = PlacementStore();
-            probe.setValue(QStringLiteral("wsize/left"), QStringLiteral("1440"));
+            ProgramSettings probe(ApplicationTitle);
+            probe.setPlacement(Edge::Left, QStringLiteral("1440"));
             probe.sync();
             QCOMPARE(probe.status(), QSettings::AccessError);
         }
@@ -133,9 +122,7 @@ private slots:
         QVERIFY(dialog.close());
         QVERIFY(!dialog.isVisible());
         QVERIFY(QFileInfo(blocker).isFile());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           m_fixture->settingsFolder());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_fixture->settingsFolder());
+        Sub_mini::UseSettingsFolder(m_fixture->settingsFolder());
     }
 
 private:

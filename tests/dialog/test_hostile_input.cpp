@@ -4,8 +4,8 @@
 #include "../login/sqlite_dump.h"
 #include "dialog_fixture.h"
 #include "hostile_texts.h"
-#include "number_rule.h"
 #include "sample_rows.h"
+#include "typed_number.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -154,8 +154,8 @@ private slots:
         makeFixture();
         const QStringList otherClient = dumpRows(m_fixture->dataFolder(), 2002, 2026);
         const bool hostileSource = box == QLatin1String("txtGrid_FROM");
-        const ClientRows expected = AfterConfirmedTransfer(hostileSource ? BoxNumber(text) : 600,
-                                                           hostileSource ? 200 : BoxNumber(text));
+        const ClientRows expected = AfterConfirmedTransfer(hostileSource ? TypedNumber(text) : 600,
+                                                           hostileSource ? 200 : TypedNumber(text));
         m_confirm = true;
         m_fixture->connectTo(1001, 2026);
         m_fixture->paste("txtGrid_FROM", "600");

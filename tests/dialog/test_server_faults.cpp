@@ -136,7 +136,8 @@ private slots:
         QFETCH(QString, logBeforeFailure);
         QFETCH(bool, busy);
         if (Timeout(timeout) == Timeout::LockSetting)
-            PgServerFixture::componentSettings().setValue("lockTimeout", 1);
+            PgServerFixture::componentSettings().setValue(KvorraLib::KvorraSettings::lockTimeoutKey,
+                                                          1);
         else
             m_server->run({QStringLiteral("ALTER ROLE %1 SET statement_timeout = '1s'")
                                .arg(PgServerFixture::quoted(m_server->clerk()))});
@@ -197,7 +198,7 @@ private slots:
 
     void loginNeverRevealsThePassword_data()
     {
-        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>(KvorraLib::KvorraSettings::driverKey);
         QTest::addColumn<int>("path");
         QTest::addColumn<QString>("password");
         for (const char *driver : {"QPSQL", "QODBC"}) {
@@ -304,10 +305,10 @@ private:
     void pointSettings(const QString &driver, LoginPath path, const QString &scratch) const
     {
         if (driver == QLatin1String("QSQLITE")) {
-            QSettings settings = PgServerFixture::componentSettings();
+            KvorraLib::KvorraSettings settings;
             settings.clear();
-            settings.setValue("driver", driver);
-            settings.setValue("dataFolder", scratch);
+            settings.setValue(KvorraLib::KvorraSettings::driverKey, driver);
+            settings.setValue(KvorraLib::KvorraSettings::dataFolderKey, scratch);
             QString error;
             QVERIFY2(KvorraLib::createSqliteDatabase(
                          QDir(scratch).filePath(KvorraLib::sqliteClientFileName(1001)),

@@ -18,12 +18,8 @@ QRect PixelRect(const QScreen *screen, int left, int top, int width, int height)
     return QRect(Pixels(left, dpiX), Pixels(top, dpiY), Pixels(width, dpiX), Pixels(height, dpiY));
 }
 
-// Where the window placement of the program is stored.
-QSettings PlacementStore()
-{
-    return QSettings(QSettings::UserScope, QStringLiteral("VB and VBA Program Settings"),
-                     ApplicationTitle);
-}
+using Sub_mini::ProgramSettings;
+using Edge = ProgramSettings::PlacementEdge;
 
 } // namespace
 
@@ -266,9 +262,10 @@ private slots:
         const QRect frame = dialog.frameGeometry();
         QVERIFY(dialog.close());
         {
-            QSettings store = PlacementStore();
-            for (const char *key : {"left", "top", "width", "height"})
-                QVERIFY2(store.contains(QStringLiteral("wsize/") + key), key);
+            const ProgramSettings store(ApplicationTitle);
+            for (const Edge edge : ProgramSettings::placementEdges)
+                QVERIFY2(store.hasPlacement(edge),
+                         ProgramSettings::placementKeys[std::size_t(edge)]);
         }
         QCOMPARE(m_fixture->openDialog().frameGeometry().topLeft(), frame.topLeft());
     }
@@ -277,9 +274,9 @@ private slots:
     void badStoredPlacementStillOpens()
     {
         {
-            QSettings store = PlacementStore();
-            store.setValue(QStringLiteral("wsize/left"), QStringLiteral("1440"));
-            store.setValue(QStringLiteral("wsize/top"), QStringLiteral("abc"));
+            ProgramSettings store(ApplicationTitle);
+            store.setPlacement(Edge::Left, QStringLiteral("1440"));
+            store.setPlacement(Edge::Top, QStringLiteral("abc"));
         }
         frmTransfer &dialog = m_fixture->openDialog();
         QVERIFY(dialog.isVisible());

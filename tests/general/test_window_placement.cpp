@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLocale>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,7 +16,9 @@ using Sub_mini::SaveWindowPlacement;
 
 namespace {
 
-const QString Organisation = QStringLiteral("VB and VBA Program Settings");
+using Sub_mini::ProgramSettings;
+using Edge = ProgramSettings::PlacementEdge;
+
 const QString Title = QStringLiteral("TivrakTransferGridCol");
 const QString OtherApplication = QStringLiteral("OtherPayrollTool");
 
@@ -47,8 +48,7 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        Sub_mini::UseSettingsFolder(m_settingsDir.path());
         QCoreApplication::setApplicationName(Title);
     }
 
@@ -56,7 +56,7 @@ private slots:
     {
         QLocale::setDefault(QLocale::c());
         for (const QString &application : {Title, OtherApplication})
-            QSettings(QSettings::UserScope, Organisation, application).clear();
+            ProgramSettings(application).clear();
         m_window.reset(new QWidget);
         m_window->setGeometry(100, 50, 300, 200);
         m_window->show();
@@ -73,10 +73,10 @@ private slots:
     {
         const QRect frame = m_window->frameGeometry();
         SaveWindowPlacement(m_window.get(), QString());
-        QCOMPARE(stored(Title, "left"), twipsText(frame.x() * twipsPerPixelX()));
-        QCOMPARE(stored(Title, "top"), twipsText(frame.y() * twipsPerPixelY()));
-        QCOMPARE(stored(Title, "width"), twipsText(frame.width() * twipsPerPixelX()));
-        QCOMPARE(stored(Title, "height"), twipsText(frame.height() * twipsPerPixelY()));
+        QCOMPARE(stored(Title, Edge::Left), twipsText(frame.x() * twipsPerPixelX()));
+        QCOMPARE(stored(Title, Edge::Top), twipsText(frame.y() * twipsPerPixelY()));
+        QCOMPARE(stored(Title, Edge::Width), twipsText(frame.width() * twipsPerPixelX()));
+        QCOMPARE(stored(Title, Edge::Height), twipsText(frame.height() * twipsPerPixelY()));
     }
 
     void writesUserNumberFormat_data()
@@ -99,7 +99,7 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         m_window->move(leftPixels, 50);
         SaveWindowPlacement(m_window.get(), QString());
-        QCOMPARE(stored(Title, "left"), expected);
+        QCOMPARE(stored(Title, Edge::Left), expected);
     }
 
     void roundTrip_data()
@@ -130,8 +130,8 @@ private slots:
 
     void onlyLeftAndTopMoveWindow()
     {
-        store(Title, "left", twipsText(10 * twipsPerPixelX()));
-        store(Title, "top", twipsText(20 * twipsPerPixelY()));
+        store(Title, Edge::Left, twipsText(10 * twipsPerPixelX()));
+        store(Title, Edge::Top, twipsText(20 * twipsPerPixelY()));
         const QSize size = m_window->frameGeometry().size();
         ReadWindowPlacement(m_window.get(), QString());
         QCOMPARE(m_window->frameGeometry(), QRect(QPoint(10, 20), size));
@@ -140,8 +140,8 @@ private slots:
     // Width and height are the outer size: the frame around the client area is part of them.
     void storedSizeIsOuterSize()
     {
-        store(Title, "width", twipsText(320 * twipsPerPixelX()));
-        store(Title, "height", twipsText(240 * twipsPerPixelY()));
+        store(Title, Edge::Width, twipsText(320 * twipsPerPixelX()));
+        store(Title, Edge::Height, twipsText(240 * twipsPerPixelY()));
         const QPoint topLeft = m_window->frameGeometry().topLeft();
         ReadWindowPlacement(m_window.get(), QString());
         QCOMPARE(m_window->frameGeometry(), QRect(topLeft, QSize(320, 240)));
@@ -150,14 +150,14 @@ private slots:
     void minimisedWindowWritesNothing()
     {
         SaveWindowPlacement(m_window.get(), QString());
-        const QString left = stored(Title, "left");
-        const QString width = stored(Title, "width");
+        const QString left = stored(Title, Edge::Left);
+        const QString width = stored(Title, Edge::Width);
         m_window->setGeometry(400, 400, 120, 90);
         m_window->setWindowState(Qt::WindowMinimized);
         QVERIFY(m_window->isMinimized());
         SaveWindowPlacement(m_window.get(), QString());
-        QCOMPARE(stored(Title, "left"), left);
-        QCOMPARE(stored(Title, "width"), width);
+        QCOMPARE(stored(Title, Edge::Left), left);
+        QCOMPARE(stored(Title, Edge::Width), width);
     }
 
     void maximisedWindowStoresMaximisedFrame()
@@ -167,22 +167,22 @@ private slots:
         const QRect available = m_window->screen()->availableGeometry();
         QTRY_COMPARE(m_window->frameGeometry().size(), available.size());
         SaveWindowPlacement(m_window.get(), QString());
-        QCOMPARE(stored(Title, "width"), twipsText(available.width() * twipsPerPixelX()));
-        QCOMPARE(stored(Title, "height"), twipsText(available.height() * twipsPerPixelY()));
-        QCOMPARE(stored(Title, "left"), twipsText(available.x() * twipsPerPixelX()));
+        QCOMPARE(stored(Title, Edge::Width), twipsText(available.width() * twipsPerPixelX()));
+        QCOMPARE(stored(Title, Edge::Height), twipsText(available.height() * twipsPerPixelY()));
+        QCOMPARE(stored(Title, Edge::Left), twipsText(available.x() * twipsPerPixelX()));
     }
 
     void applicationNameSeparatesEntries()
     {
         m_window->move(30, 60);
         SaveWindowPlacement(m_window.get(), OtherApplication);
-        QVERIFY(stored(Title, "left").isNull());
-        QCOMPARE(stored(OtherApplication, "left"), twipsText(30 * twipsPerPixelX()));
+        QVERIFY(stored(Title, Edge::Left).isNull());
+        QCOMPARE(stored(OtherApplication, Edge::Left), twipsText(30 * twipsPerPixelX()));
 
         m_window->move(70, 80);
         SaveWindowPlacement(m_window.get(), QString());
-        QCOMPARE(stored(Title, "left"), twipsText(70 * twipsPerPixelX()));
-        QCOMPARE(stored(OtherApplication, "left"), twipsText(30 * twipsPerPixelX()));
+        QCOMPARE(stored(Title, Edge::Left), twipsText(70 * twipsPerPixelX()));
+        QCOMPARE(stored(OtherApplication, Edge::Left), twipsText(30 * twipsPerPixelX()));
 
         ReadWindowPlacement(m_window.get(), OtherApplication);
         QCOMPARE(m_window->frameGeometry().topLeft(), QPoint(30, 60));
@@ -218,7 +218,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, twips);
         QLocale::setDefault(QLocale(locale));
-        store(Title, "left", text);
+        store(Title, Edge::Left, text);
         ReadWindowPlacement(m_window.get(), QString());
         QCOMPARE(m_window->frameGeometry().x(), int(std::nearbyint(twips / twipsPerPixelX())));
     }
@@ -235,9 +235,9 @@ private slots:
     {
         QFETCH(QString, top);
         QLocale::setDefault(QLocale("nb_NO"));
-        store(Title, "left", twipsText(200 * twipsPerPixelX()));
-        store(Title, "top", top);
-        store(Title, "width", twipsText(500 * twipsPerPixelX()));
+        store(Title, Edge::Left, twipsText(200 * twipsPerPixelX()));
+        store(Title, Edge::Top, top);
+        store(Title, Edge::Width, twipsText(500 * twipsPerPixelX()));
         const QRect before = m_window->frameGeometry();
 
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
@@ -252,16 +252,14 @@ private slots:
     }
 
 private:
-    static QString stored(const QString &application, const QString &key)
+    static QString stored(const QString &application, Edge edge)
     {
-        QSettings settings(QSettings::UserScope, Organisation, application);
-        return settings.value(QStringLiteral("wsize/") + key).toString();
+        return ProgramSettings(application).placement(edge);
     }
 
-    static void store(const QString &application, const QString &key, const QString &text)
+    static void store(const QString &application, Edge edge, const QString &text)
     {
-        QSettings settings(QSettings::UserScope, Organisation, application);
-        settings.setValue(QStringLiteral("wsize/") + key, text);
+        ProgramSettings(application).setPlacement(edge, text);
     }
 
     QTemporaryDir m_settingsDir;

@@ -3,7 +3,6 @@
 #include "sub_mini.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -12,23 +11,23 @@
 
 namespace {
 
-const QString Organisation = QStringLiteral("VB and VBA Program Settings");
+using Sub_mini::ProgramSettings;
+using Edge = ProgramSettings::PlacementEdge;
+
 const QString Title = QStringLiteral("FramedPlacement");
-const char *const Keys[] = {"left", "top", "width", "height"};
 
 QStringList storedValues()
 {
-    QSettings store(QSettings::UserScope, Organisation, Title);
+    const ProgramSettings store(Title);
     QStringList values;
-    for (const char *key : Keys)
-        values.append(store.value(QStringLiteral("wsize/") + QLatin1String(key)).toString());
+    for (const Edge edge : ProgramSettings::placementEdges)
+        values.append(store.placement(edge));
     return values;
 }
 
-void storeValue(const char *key, double twips)
+void storeValue(Edge edge, double twips)
 {
-    QSettings store(QSettings::UserScope, Organisation, Title);
-    store.setValue(QStringLiteral("wsize/") + QLatin1String(key), QString::number(twips));
+    ProgramSettings(Title).setPlacement(edge, QString::number(twips));
 }
 
 bool hasFrame(const QWidget &window)
@@ -61,9 +60,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        Sub_mini::UseSettingsFolder(m_settings.path());
     }
-    void init() { QSettings(QSettings::UserScope, Organisation, Title).clear(); }
+    void init() { ProgramSettings(Title).clear(); }
 
     void cyclesLeaveTheStoredValues_data()
     {
@@ -98,8 +97,8 @@ private slots:
     void resizableWindowTakesTheStoredOuterSize()
     {
         const double twipsPerPixel = 1440.0 / 96.0;
-        storeValue("width", 500 * twipsPerPixel);
-        storeValue("height", 400 * twipsPerPixel);
+        storeValue(Edge::Width, 500 * twipsPerPixel);
+        storeValue(Edge::Height, 400 * twipsPerPixel);
         const std::unique_ptr<QWidget> window = openWindow(false);
         QVERIFY(window);
         QTRY_VERIFY(hasFrame(*window));

@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     }
     KvorraLib::ComponentRegistry registry;
     KvorraLib::registerKvorra(registry);
-    const auto component = registry.create(QStringLiteral("KvorraLib.Kvorra"));
+    const auto component = registry.create(QLatin1String(KvorraLib::kvorraClassId));
     std::unique_ptr<KvorraLib::Connection> connection;
     if (!component->Loginn(arguments[1].toInt(), {}, {}, connection, arguments[2].toInt())) {
         std::fputs(qPrintable(component->m_error() + u'\n'), stderr);

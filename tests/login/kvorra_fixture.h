@@ -2,6 +2,7 @@
 // the user's own settings store.
 #pragma once
 
+#include "kvorra_settings.h"
 #include "login.h"
 #include "sqlite_client_files.h"
 
@@ -24,7 +25,7 @@ public:
     KvorraFixture()
     {
         clearSettings();
-        setSetting("dataFolder", m_dataFolder.path());
+        setSetting(KvorraLib::KvorraSettings::dataFolderKey, m_dataFolder.path());
     }
     ~KvorraFixture() { clearSettings(); }
 
@@ -35,16 +36,16 @@ public:
     // which is a file on Linux and the registry on Windows.
     static QString settingsText()
     {
-        const QSettings store = settings();
+        const KvorraLib::KvorraSettings store;
         QString text;
-        for (const QString &key : store.allKeys())
-            text += key + u'=' + store.value(key).toString() + u'\n';
+        for (const QString &key : store.storedKeys())
+            text += key + u'=' + store.value(qPrintable(key)).toString() + u'\n';
         return text;
     }
 
-    static void setSetting(const QString &key, const QVariant &value)
+    static void setSetting(QAnyStringView key, const QVariant &value)
     {
-        settings().setValue(key, value);
+        KvorraLib::KvorraSettings().setValue(key, value);
     }
 
     void createClient(qint32 clientNumber, const QStringList &statements = {}) const
@@ -61,7 +62,7 @@ public:
     {
         KvorraLib::ComponentRegistry registry;
         KvorraLib::registerKvorra(registry);
-        const auto component = registry.create(QStringLiteral("KvorraLib.Kvorra"));
+        const auto component = registry.create(QLatin1String(KvorraLib::kvorraClassId));
         std::unique_ptr<KvorraLib::Connection> connection;
         if (!component->Loginn(clientNumber, {}, {}, connection, year))
             qWarning("Login refused: %s", qPrintable(component->m_error()));
@@ -69,12 +70,7 @@ public:
     }
 
 private:
-    static QSettings settings()
-    {
-        return QSettings(QSettings::UserScope, QStringLiteral("KvorraLib"),
-                         QStringLiteral("Kvorra"));
-    }
-    static void clearSettings() { settings().clear(); }
+    static void clearSettings() { KvorraLib::KvorraSettings().clear(); }
 
     QTemporaryDir m_dataFolder;
 };

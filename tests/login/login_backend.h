@@ -50,7 +50,7 @@ public:
     {
         KvorraLib::ComponentRegistry registry;
         KvorraLib::registerKvorra(registry);
-        const auto component = registry.create(QStringLiteral("KvorraLib.Kvorra"));
+        const auto component = registry.create(QLatin1String(KvorraLib::kvorraClassId));
         std::unique_ptr<KvorraLib::Connection> connection;
         if (!component->Loginn(client, {}, password(), connection, year))
             qWarning("Login refused: %s", qPrintable(component->m_error()));

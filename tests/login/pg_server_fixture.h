@@ -3,6 +3,7 @@
 // statements, and the component's settings pointed at the server.
 #pragma once
 
+#include "kvorra_settings.h"
 #include "odbc_address.h"
 #include "postgres_schema.h"
 #include "running_on_windows.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -88,23 +88,23 @@ public:
     }
     void pointSettingsAtServer() const
     {
-        QSettings settings = componentSettings();
+        KvorraLib::KvorraSettings settings;
         settings.clear();
-        settings.setValue("driver", "QPSQL");
-        settings.setValue("host", m_host);
-        settings.setValue("port", m_port);
-        settings.setValue("database", database());
-        settings.setValue("userName", clerk());
+        settings.setValue(KvorraLib::KvorraSettings::driverKey, "QPSQL");
+        settings.setValue(KvorraLib::KvorraSettings::hostKey, m_host);
+        settings.setValue(KvorraLib::KvorraSettings::portKey, m_port);
+        settings.setValue(KvorraLib::KvorraSettings::databaseKey, database());
+        settings.setValue(KvorraLib::KvorraSettings::userNameKey, clerk());
     }
     // The same through Qt's ODBC driver and the PostgreSQL ODBC driver.
     void pointSettingsAtOdbc() const
     {
-        QSettings settings = componentSettings();
+        KvorraLib::KvorraSettings settings;
         settings.clear();
-        settings.setValue("driver", "QODBC");
-        settings.setValue("connectionString", odbcConnectionString());
-        settings.setValue("dialect", "postgresql");
-        settings.setValue("userName", clerk());
+        settings.setValue(KvorraLib::KvorraSettings::driverKey, "QODBC");
+        settings.setValue(KvorraLib::KvorraSettings::connectionStringKey, odbcConnectionString());
+        settings.setValue(KvorraLib::KvorraSettings::dialectKey, "postgresql");
+        settings.setValue(KvorraLib::KvorraSettings::userNameKey, clerk());
     }
     // host: the socket folder, the test server's when empty; databaseName: this program's
     // database when empty.
@@ -119,15 +119,12 @@ public:
     void pointSettingsAtHost(const QString &driver, const QString &host) const
     {
         if (driver == QLatin1String("QODBC"))
-            componentSettings().setValue("connectionString", odbcConnectionString(host));
+            componentSettings().setValue(KvorraLib::KvorraSettings::connectionStringKey,
+                                         odbcConnectionString(host));
         else
-            componentSettings().setValue("host", host);
+            componentSettings().setValue(KvorraLib::KvorraSettings::hostKey, host);
     }
-    static QSettings componentSettings()
-    {
-        return QSettings(QSettings::UserScope, QStringLiteral("KvorraLib"),
-                         QStringLiteral("Kvorra"));
-    }
+    static KvorraLib::KvorraSettings componentSettings() { return KvorraLib::KvorraSettings(); }
 
     // The client's schema (unless it exists) and the year's schema, made as the component's
     // sample data program makes them, then filled with the given statements.

@@ -162,7 +162,7 @@ private:
     // Opens the files again as the program would and reads what they hold.
     static YearState readAgain(const QString &folder)
     {
-        KvorraFixture::setSetting(QStringLiteral("dataFolder"), folder);
+        KvorraFixture::setSetting(KvorraLib::KvorraSettings::dataFolderKey, folder);
         const std::unique_ptr<KvorraLib::Connection> connection =
             KvorraFixture::login(Client, Year);
         if (!connection) {

@@ -6,6 +6,8 @@
 
 #include <QSqlDatabase>
 
+using KvorraLib::KvorraSettings;
+
 using KvorraLib::ComponentRegistry;
 using KvorraLib::Connection;
 
@@ -126,12 +128,13 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("value");
 
-        QTest::newRow("unknown driver") << "driver" << QVariant("QNOSUCHDRIVER");
-        QTest::newRow("empty driver") << "driver" << QVariant("");
-        QTest::newRow("driver in lower case") << "driver" << QVariant("qsqlite");
-        QTest::newRow("missing data folder") << "dataFolder" << QVariant("/no/such/folder");
-        QTest::newRow("empty data folder") << "dataFolder" << QVariant("");
-        QTest::newRow("relative data folder") << "dataFolder" << QVariant(".");
+        QTest::newRow("unknown driver") << KvorraSettings::driverKey << QVariant("QNOSUCHDRIVER");
+        QTest::newRow("empty driver") << KvorraSettings::driverKey << QVariant("");
+        QTest::newRow("driver in lower case") << KvorraSettings::driverKey << QVariant("qsqlite");
+        QTest::newRow("missing data folder")
+            << KvorraSettings::dataFolderKey << QVariant("/no/such/folder");
+        QTest::newRow("empty data folder") << KvorraSettings::dataFolderKey << QVariant("");
+        QTest::newRow("relative data folder") << KvorraSettings::dataFolderKey << QVariant(".");
     }
 
     void settingRefused()
@@ -160,7 +163,7 @@ private slots:
         QVERIFY(m_backend.login(1001, 2026));
 
         QTemporaryDir emptyFolder;
-        KvorraFixture::setSetting("dataFolder", emptyFolder.path());
+        KvorraFixture::setSetting(KvorraSettings::dataFolderKey, emptyFolder.path());
         QCOMPARE(KvorraLib::kvorraDataFolder(), emptyFolder.path());
         KvorraLib::Kvorra component;
         std::unique_ptr<Connection> connection;
@@ -171,11 +174,12 @@ private slots:
     void registryCreatesRegisteredComponentsOnly()
     {
         ComponentRegistry registry;
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, registry.create("KvorraLib.Kvorra"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 registry.create(QLatin1String(KvorraLib::kvorraClassId)));
 
         KvorraLib::registerKvorra(registry);
-        const auto first = registry.create(QStringLiteral("KvorraLib.Kvorra"));
-        const auto second = registry.create(QStringLiteral("KvorraLib.Kvorra"));
+        const auto first = registry.create(QLatin1String(KvorraLib::kvorraClassId));
+        const auto second = registry.create(QLatin1String(KvorraLib::kvorraClassId));
         QVERIFY(dynamic_cast<KvorraLib::Kvorra *>(first.get()));
         QVERIFY(first != second);
 

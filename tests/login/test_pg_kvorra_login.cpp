@@ -108,7 +108,8 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, passwordFile);
         QFETCH(bool, passwordVariable);
-        PgServerFixture::componentSettings().setValue("userName", settingsUser);
+        PgServerFixture::componentSettings().setValue(KvorraLib::KvorraSettings::userNameKey,
+                                                      settingsUser);
         const ScopedVariable file(
             "PGPASSFILE", passwordFile ? QFile::encodeName(m_server.writeClerkPasswordFile())
                                        : qgetenv("PGPASSFILE"));
@@ -183,7 +184,8 @@ private slots:
             QStringLiteral("%1/.s.PGSQL.%2").arg(folder.path()).arg(m_server.port()));
         QVERIFY(silent.isListening());
         m_server.pointSettingsAtHost(driver, folder.path());
-        PgServerFixture::componentSettings().setValue("connectTimeout", 2);
+        PgServerFixture::componentSettings().setValue(KvorraLib::KvorraSettings::connectTimeoutKey,
+                                                      2);
 
         QElapsedTimer timer;
         timer.start();

@@ -2,6 +2,8 @@
 #include "pg_server_fixture.h"
 #include "sample_data_runner.h"
 
+using KvorraLib::KvorraSettings;
+
 namespace {
 
 QStringList sampleArguments(qint32 clientNumber, const QString &seed)
@@ -36,13 +38,14 @@ private slots:
     void fillsTheServerOfTheComponentsSettings()
     {
         QTemporaryDir home, folder;
-        QSettings settings(home.path() + QStringLiteral("/config/KvorraLib/Kvorra.conf"),
-                           QSettings::IniFormat);
-        settings.setValue("driver", "QPSQL");
-        settings.setValue("host", m_server.host());
-        settings.setValue("port", m_server.port());
-        settings.setValue("database", m_server.database());
-        settings.setValue("userName", m_server.clerk());
+        KvorraLib::KvorraSettings settings(
+            KvorraSettings::fileUnder(home.path() + QStringLiteral("/config")),
+            QSettings::IniFormat);
+        settings.setValue(KvorraSettings::driverKey, "QPSQL");
+        settings.setValue(KvorraSettings::hostKey, m_server.host());
+        settings.setValue(KvorraSettings::portKey, m_server.port());
+        settings.setValue(KvorraSettings::databaseKey, m_server.database());
+        settings.setValue(KvorraSettings::userNameKey, m_server.clerk());
         settings.sync();
 
         const Run run = runSampleData(sampleArguments(1001, "7"), home.path(), m_passwordFile);

@@ -22,7 +22,7 @@ private slots:
     // server's message instead of freezing the program, and changes nothing.
     void statementWaitingForALockGivesUp()
     {
-        KvorraFixture::setSetting("lockTimeout", 1);
+        KvorraFixture::setSetting(KvorraLib::KvorraSettings::lockTimeoutKey, 1);
         m_connection = m_backend.login(1001, 2026);
         QVERIFY(m_connection);
         Database *database = m_connection->db();

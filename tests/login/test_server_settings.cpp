@@ -1,6 +1,7 @@
 #include "kvorra_fixture.h"
 
 using KvorraLib::Connection;
+using KvorraLib::KvorraSettings;
 
 namespace {
 
@@ -11,18 +12,19 @@ const QString noServer = QStringLiteral("/no-such-socket-folder");
 
 QVariantMap postgres()
 {
-    return {{"driver", "QPSQL"},  {"host", noServer},    {"port", 5432},
-            {"database", "lonn"}, {"userName", "clerk"}, {"connectTimeout", 2}};
+    return {{KvorraSettings::driverKey, "QPSQL"},   {KvorraSettings::hostKey, noServer},
+            {KvorraSettings::portKey, 5432},        {KvorraSettings::databaseKey, "lonn"},
+            {KvorraSettings::userNameKey, "clerk"}, {KvorraSettings::connectTimeoutKey, 2}};
 }
 
 QVariantMap odbc(const QString &dialect)
 {
-    return {{"driver", "QODBC"},
-            {"connectionString",
+    return {{KvorraSettings::driverKey, "QODBC"},
+            {KvorraSettings::connectionStringKey,
              "Driver={PostgreSQL Unicode};Servername=" + noServer + ";Database=lonn"},
-            {"dialect", dialect},
-            {"clientDatabasePattern", "Lonn_{client}"},
-            {"yearDatabasePattern", "Lonn_{client}_{year}"}};
+            {KvorraSettings::dialectKey, dialect},
+            {KvorraSettings::clientDatabasePatternKey, "Lonn_{client}"},
+            {KvorraSettings::yearDatabasePatternKey, "Lonn_{client}_{year}"}};
 }
 
 // base with the changes applied; an invalid QVariant removes the key.
@@ -61,58 +63,82 @@ private slots:
 
         const QVariant removed;
         const QVariantMap sqlServer = odbc("sqlserver");
-        QTest::newRow("unknown driver") << with(postgres(), {{"driver", "QMYSQLX"}}) << "driver";
+        QTest::newRow("unknown driver")
+            << with(postgres(), {{KvorraSettings::driverKey, "QMYSQLX"}})
+            << KvorraSettings::driverKey;
         QTest::newRow("driver in lower case")
-            << with(postgres(), {{"driver", "qpsql"}}) << "driver";
-        QTest::newRow("missing host") << with(postgres(), {{"host", removed}}) << "host";
-        QTest::newRow("blank host") << with(postgres(), {{"host", "  "}}) << "host";
+            << with(postgres(), {{KvorraSettings::driverKey, "qpsql"}})
+            << KvorraSettings::driverKey;
+        QTest::newRow("missing host")
+            << with(postgres(), {{KvorraSettings::hostKey, removed}}) << KvorraSettings::hostKey;
+        QTest::newRow("blank host")
+            << with(postgres(), {{KvorraSettings::hostKey, "  "}}) << KvorraSettings::hostKey;
         QTest::newRow("missing database")
-            << with(postgres(), {{"database", removed}}) << "database";
+            << with(postgres(), {{KvorraSettings::databaseKey, removed}})
+            << KvorraSettings::databaseKey;
         QTest::newRow("no user name anywhere")
-            << with(postgres(), {{"userName", removed}}) << "userName";
-        QTest::newRow("port not a number") << with(postgres(), {{"port", "abc"}}) << "port";
-        QTest::newRow("port 0") << with(postgres(), {{"port", 0}}) << "port";
-        QTest::newRow("port above 65535") << with(postgres(), {{"port", 65536}}) << "port";
-        QTest::newRow("timeout 0") << with(postgres(), {{"connectTimeout", 0}}) << "connectTimeout";
+            << with(postgres(), {{KvorraSettings::userNameKey, removed}})
+            << KvorraSettings::userNameKey;
+        QTest::newRow("port not a number")
+            << with(postgres(), {{KvorraSettings::portKey, "abc"}}) << KvorraSettings::portKey;
+        QTest::newRow("port 0") << with(postgres(), {{KvorraSettings::portKey, 0}})
+                                << KvorraSettings::portKey;
+        QTest::newRow("port above 65535")
+            << with(postgres(), {{KvorraSettings::portKey, 65536}}) << KvorraSettings::portKey;
+        QTest::newRow("timeout 0") << with(postgres(), {{KvorraSettings::connectTimeoutKey, 0}})
+                                   << KvorraSettings::connectTimeoutKey;
         QTest::newRow("timeout not a number")
-            << with(odbc("postgresql"), {{"connectTimeout", "5s"}}) << "connectTimeout";
-        QTest::newRow("lock timeout 0") << with(postgres(), {{"lockTimeout", 0}}) << "lockTimeout";
+            << with(odbc("postgresql"), {{KvorraSettings::connectTimeoutKey, "5s"}})
+            << KvorraSettings::connectTimeoutKey;
+        QTest::newRow("lock timeout 0") << with(postgres(), {{KvorraSettings::lockTimeoutKey, 0}})
+                                        << KvorraSettings::lockTimeoutKey;
         QTest::newRow("lock timeout above an hour")
-            << with(odbc("postgresql"), {{"lockTimeout", 3601}}) << "lockTimeout";
+            << with(odbc("postgresql"), {{KvorraSettings::lockTimeoutKey, 3601}})
+            << KvorraSettings::lockTimeoutKey;
         QTest::newRow("missing connection string")
-            << with(odbc("postgresql"), {{"connectionString", removed}}) << "connectionString";
+            << with(odbc("postgresql"), {{KvorraSettings::connectionStringKey, removed}})
+            << KvorraSettings::connectionStringKey;
         QTest::newRow("PWD in the connection string")
-            << with(odbc("postgresql"), {{"connectionString", "DSN=lonn;PWD=" + secret}})
-            << "connectionString";
+            << with(odbc("postgresql"),
+                    {{KvorraSettings::connectionStringKey, "DSN=lonn;PWD=" + secret}})
+            << KvorraSettings::connectionStringKey;
         QTest::newRow("spaced, lower case pwd")
-            << with(odbc("postgresql"), {{"connectionString", "DSN=lonn; pwd =" + secret}})
-            << "connectionString";
+            << with(odbc("postgresql"),
+                    {{KvorraSettings::connectionStringKey, "DSN=lonn; pwd =" + secret}})
+            << KvorraSettings::connectionStringKey;
         QTest::newRow("Password first")
-            << with(odbc("postgresql"), {{"connectionString", "Password=" + secret + ";DSN=lonn"}})
-            << "connectionString";
+            << with(odbc("postgresql"),
+                    {{KvorraSettings::connectionStringKey, "Password=" + secret + ";DSN=lonn"}})
+            << KvorraSettings::connectionStringKey;
         QTest::newRow("missing dialect")
-            << with(odbc("postgresql"), {{"dialect", removed}}) << "dialect";
-        QTest::newRow("unknown dialect") << odbc("oracle") << "dialect";
+            << with(odbc("postgresql"), {{KvorraSettings::dialectKey, removed}})
+            << KvorraSettings::dialectKey;
+        QTest::newRow("unknown dialect") << odbc("oracle") << KvorraSettings::dialectKey;
         QTest::newRow("missing client pattern")
-            << with(sqlServer, {{"clientDatabasePattern", removed}}) << "clientDatabasePattern";
+            << with(sqlServer, {{KvorraSettings::clientDatabasePatternKey, removed}})
+            << KvorraSettings::clientDatabasePatternKey;
         QTest::newRow("client pattern without the client")
-            << with(sqlServer, {{"clientDatabasePattern", "Lonn"}}) << "clientDatabasePattern";
+            << with(sqlServer, {{KvorraSettings::clientDatabasePatternKey, "Lonn"}})
+            << KvorraSettings::clientDatabasePatternKey;
         QTest::newRow("client pattern with the year")
-            << with(sqlServer, {{"clientDatabasePattern", "Lonn_{client}_{year}"}})
-            << "clientDatabasePattern";
+            << with(sqlServer, {{KvorraSettings::clientDatabasePatternKey, "Lonn_{client}_{year}"}})
+            << KvorraSettings::clientDatabasePatternKey;
         QTest::newRow("unknown placeholder")
-            << with(sqlServer, {{"clientDatabasePattern", "Lonn_{klient}{client}"}})
-            << "clientDatabasePattern";
+            << with(sqlServer,
+                    {{KvorraSettings::clientDatabasePatternKey, "Lonn_{klient}{client}"}})
+            << KvorraSettings::clientDatabasePatternKey;
         QTest::newRow("digit beside a placeholder")
-            << with(sqlServer, {{"clientDatabasePattern", "Lonn{client}0"}})
-            << "clientDatabasePattern";
+            << with(sqlServer, {{KvorraSettings::clientDatabasePatternKey, "Lonn{client}0"}})
+            << KvorraSettings::clientDatabasePatternKey;
         QTest::newRow("missing year pattern")
-            << with(sqlServer, {{"yearDatabasePattern", removed}}) << "yearDatabasePattern";
+            << with(sqlServer, {{KvorraSettings::yearDatabasePatternKey, removed}})
+            << KvorraSettings::yearDatabasePatternKey;
         QTest::newRow("year pattern without the year")
-            << with(sqlServer, {{"yearDatabasePattern", "Lonn_{client}"}}) << "yearDatabasePattern";
+            << with(sqlServer, {{KvorraSettings::yearDatabasePatternKey, "Lonn_{client}"}})
+            << KvorraSettings::yearDatabasePatternKey;
         QTest::newRow("placeholders side by side")
-            << with(sqlServer, {{"yearDatabasePattern", "Lonn_{client}{year}"}})
-            << "yearDatabasePattern";
+            << with(sqlServer, {{KvorraSettings::yearDatabasePatternKey, "Lonn_{client}{year}"}})
+            << KvorraSettings::yearDatabasePatternKey;
     }
 
     void settingRefused()
@@ -120,10 +146,10 @@ private slots:
         QFETCH(QVariantMap, settings);
         QFETCH(QString, key);
         // A build without the driver refuses it first, before reading any other setting.
-        const QString driver = settings.value(QStringLiteral("driver")).toString();
-        if (key != u"driver" && !QSqlDatabase::isDriverAvailable(driver))
+        const QString driver = settings.value(KvorraSettings::driverKey).toString();
+        if (key != QLatin1String(KvorraSettings::driverKey) && !QSqlDatabase::isDriverAvailable(driver))
             QSKIP(qPrintable(QStringLiteral("this build has no %1 driver").arg(driver)));
-        QSettings store(QSettings::UserScope, "KvorraLib", "Kvorra");
+        KvorraSettings store;
         store.clear();
         for (auto setting = settings.begin(); setting != settings.end(); ++setting)
             store.setValue(setting.key(), setting.value());

@@ -2,9 +2,10 @@
 // component at a data folder, and reading what the child tells.
 #pragma once
 
+#include "kvorra_settings.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QSettings>
 #include <QString>
 
 // The child reads the component's settings from its per-user store. On Windows that store is the
@@ -12,12 +13,11 @@
 // child's XDG_CONFIG_HOME names, `configFolder`. Both get the data folder.
 inline void setChildDataFolder(const QString &configFolder, const QString &dataFolder)
 {
-    const QString key = QStringLiteral("dataFolder");
-    QSettings file(configFolder + QStringLiteral("/KvorraLib/Kvorra.conf"), QSettings::IniFormat);
-    file.setValue(key, dataFolder);
+    using KvorraLib::KvorraSettings;
+    KvorraSettings file(KvorraSettings::fileUnder(configFolder), QSettings::IniFormat);
+    file.setValue(KvorraSettings::dataFolderKey, dataFolder);
     file.sync();
-    QSettings(QSettings::UserScope, QStringLiteral("KvorraLib"), QStringLiteral("Kvorra"))
-        .setValue(key, dataFolder);
+    KvorraSettings().setValue(KvorraSettings::dataFolderKey, dataFolder);
 }
 
 // The child's next whole line on standard output, without its line end; empty when none came

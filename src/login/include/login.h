@@ -1,7 +1,7 @@
 // The payroll system's login component as this program uses it.
 //
 // A LoginComponent is created anew for each login attempt through the ComponentRegistry by its
-// class identifier ("KvorraLib.Kvorra"). Its Loginn opens one client's databases for one year and
+// class identifier (kvorraClassId). Its Loginn opens one client's databases for one year and
 // hands back a Connection, which the caller owns from then on. The connection's Database object
 // runs statements in which "t.." stands for the client's database and "ty.." for the client's
 // year database.
@@ -10,13 +10,14 @@
 // throws. Everything runs on the thread that created the objects. A Database belongs to its
 // Connection and must not outlive it; so does a Transaction.
 //
-// The component keeps its own settings in the per-user store, QSettings(QSettings::UserScope,
-// "KvorraLib", "Kvorra"): "driver" names the Qt SQL driver (default "QSQLITE"). For "QSQLITE"
-// "dataFolder" is the absolute path of the folder that holds the database files (see
-// kvorraDataFolder()); a missing file is never created by a login. For "QPSQL" the client's
-// databases are schemas on a PostgreSQL server, and for "QODBC" databases behind an ODBC
-// connection string: see postgres_backend.h, odbc_backend.h and server_dialect.h beside the
-// component's sources for their settings, and login_storage.h there for the files and schema.
+// The component keeps its own settings in its per-user store (KvorraSettings in
+// kvorra_settings.h beside its sources names the store and its keys): "driver" names the Qt SQL
+// driver (default "QSQLITE"). For "QSQLITE" "dataFolder" is the absolute path of the folder that
+// holds the database files (see kvorraDataFolder()); a missing file is never created by a login.
+// For "QPSQL" the client's databases are schemas on a PostgreSQL server, and for "QODBC" databases
+// behind an ODBC connection string: see postgres_backend.h, odbc_backend.h and server_dialect.h
+// beside the component's sources for their settings, and login_storage.h there for the files and
+// schema.
 #pragma once
 
 #include <QList>
@@ -185,7 +186,7 @@ private:
     std::map<QString, Factory> m_factories;
 };
 
-// The login component "KvorraLib.Kvorra". Loginn refuses client numbers and years of 0 or less,
+// The login component kvorraClassId. Loginn refuses client numbers and years of 0 or less,
 // reads the component's settings anew for every attempt and opens the databases through the
 // backend that the "driver" setting names. The SQLite backend needs neither user name nor
 // password. The server backends take userName when given, else the "userName" setting, and hand
@@ -203,11 +204,14 @@ private:
     QString m_lastError;
 };
 
-// Registers Kvorra under its class identifier "KvorraLib.Kvorra".
+// The class identifier under which registerKvorra registers Kvorra.
+inline constexpr auto kvorraClassId = "KvorraLib.Kvorra";
+
+// Registers Kvorra under its class identifier.
 void registerKvorra(ComponentRegistry &registry);
 
 // The folder of the SQLite database files in force: the "dataFolder" setting, or when it is not
-// set the folder "KvorraLib" under QStandardPaths::GenericDataLocation.
+// set the folder named as the store's organisation under QStandardPaths::GenericDataLocation.
 QString kvorraDataFolder();
 
 } // namespace KvorraLib

@@ -1,10 +1,10 @@
-#include "number_rule.h"
+#include "typed_number.h"
 
 #include "sub_mini.h"
 
 #include <stdexcept>
 
-qint32 BoxNumber(const QString &text)
+qint32 TypedNumber(const QString &text)
 {
     try {
         return Sub_mini::ToNumber(Sub_mini::AnyValue(text)).toInt32();
