@@ -15,7 +15,8 @@ namespace Sub_mini {
 // Window placement persistence
 
 // Stores the window's outer left, top, width and height in twips as the application's placement
-// in its ProgramSettings; an empty application name means the application's title. A minimised window writes nothing. Failures pass to the caller.
+// in its ProgramSettings; an empty application name means the application's title. A minimised
+// window writes nothing. Failures pass to the caller.
 void SaveWindowPlacement(QWidget *window, const QString &applicationName);
 // Applies the stored values key by key, each as soon as it is read; an absent key keeps the
 // window's current value. A stored value that is no number throws std::invalid_argument with

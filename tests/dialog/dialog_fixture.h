@@ -9,6 +9,7 @@
 #include "login.h"
 #include "message_boxes.h"
 
+#include "program_settings.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -18,7 +19,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include "program_settings.h"
 
 #include <QSettings>
 #include <QSqlDatabase>

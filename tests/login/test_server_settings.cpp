@@ -147,7 +147,8 @@ private slots:
         QFETCH(QString, key);
         // A build without the driver refuses it first, before reading any other setting.
         const QString driver = settings.value(KvorraSettings::driverKey).toString();
-        if (key != QLatin1String(KvorraSettings::driverKey) && !QSqlDatabase::isDriverAvailable(driver))
+        if (key != QLatin1String(KvorraSettings::driverKey) &&
+            !QSqlDatabase::isDriverAvailable(driver))
             QSKIP(qPrintable(QStringLiteral("this build has no %1 driver").arg(driver)));
         KvorraSettings store;
         store.clear();
