@@ -29,8 +29,8 @@ private slots:
     void cleanupTestCase() { m_fixture.reset(); }
     void init()
     {
-        QFile::remove(PlacementFile(m_fixture->settingsFolder()));
-        PlacementStore().clear(); // the registry, on Windows
+        QFile::remove(ProgramSettings(ApplicationTitle).fileName());
+        ProgramSettings(ApplicationTitle).clear(); // the registry, on Windows
     }
     void cleanup() { QVERIFY(m_fixture->boxes.allAnswersUsed()); }
 
