@@ -100,7 +100,7 @@ private slots:
                 QVERIFY2(QFileInfo(folder, link).isFile(), qPrintable(link));
         }
         const QStringList pictures = Captures(html, QStringLiteral("\\bsrc=\"([^\"]+)\""));
-        QCOMPARE(pictures.size(), 3);
+        QCOMPARE(pictures.size(), 4);
         for (const QString &picture : pictures)
             QVERIFY2(!QImage(folder.filePath(picture)).isNull(), qPrintable(picture));
     }

@@ -99,7 +99,7 @@ fi
 
 # The user guide and its pictures, and F1 in the packaged program opening that guide.
 guide="$root/usr/share/$app_id/hjelp/brukerveiledning.html"
-for file in "$guide" "$(dirname "$guide")"/dialog-{disconnected,connected,transferred}.png; do
+for file in "$guide" "$(dirname "$guide")"/{dialog-{disconnected,connected,transferred},journal-window}.png; do
     [ -s "$file" ] || fail "no $file"
 done
 if ! PATH="$root/usr/bin:$PATH" bash "$here/../isolated_env.sh" --display 1280x1024 -- \

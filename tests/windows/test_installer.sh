@@ -81,7 +81,7 @@ for file in sample_data.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Sql.dll sql
     licences/Qt-LGPL-3.0.txt licences/Qt-GPL-3.0.txt licences/SQLite-copyright.txt \
     licences/GCC-runtime-copyright.txt licences/mingw-w64-copyright.txt \
     hjelp/brukerveiledning.html hjelp/dialog-disconnected.png hjelp/dialog-connected.png \
-    hjelp/dialog-transferred.png; do
+    hjelp/dialog-transferred.png hjelp/journal-window.png; do
     [ -f "$program_files/$file" ] || fail "the installer did not install $file"
 done
 [ "$(version_string "$exe" FileVersion)" = "$version" ] || fail "FileVersion is not $version"
