@@ -8,7 +8,9 @@
 namespace {
 
 const QString LongText = QStringLiteral("Lønnsart 1234567890 (Timeart 12345678901234567890)");
-const QString OtherText = QStringLiteral("Lønnsart 9876543210 (Timeart 98765432109876543210)");
+// Differs from the first letter on, so that even a label wide enough for one letter shows the
+// change whatever font the machine falls back to.
+const QString OtherText = QStringLiteral("Feriepenger 9876543210 (Timeart 98765432109876543210)");
 
 } // namespace
 
