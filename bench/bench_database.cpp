@@ -2,12 +2,13 @@
 // statements run on the engine's C API, each measured run on a fresh copy of the same data.
 //
 //   bench_database --client C --year Y (--sqlite FOLDER | --postgres DATABASE) [--rounds N]
-//                  [--keystrokes N]
+//                  [--keystrokes N] [--lookups-only]
 //
 // FOLDER holds the client's SQLite files; DATABASE is a PostgreSQL database holding the client's
 // schemas, on the server of the libpq environment. Prints Markdown table rows (see
 // bench_timing.h). With --move-once typical|heavy it only makes one move and exits, for the
-// peak memory that a parent process reads.
+// peak memory that a parent process reads. With --lookups-only it times the lookups alone, for
+// repeated runs of those rows without the minutes of the moves.
 #include "bench_timing.h"
 #include "child_process.h"
 #include "login.h"
@@ -227,7 +228,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption rounds("rounds", "Measured runs of each move.", "N", "5");
     const QCommandLineOption keystrokes("keystrokes", "Keystrokes per lookup figure.", "N", "2000");
     const QCommandLineOption moveOnce("move-once", "Make one move only: typical or heavy.", "SIZE");
-    parser.addOptions({client, year, sqlite, postgres, rounds, keystrokes, moveOnce});
+    const QCommandLineOption lookupsOnly("lookups-only", "Time the lookups only.");
+    parser.addOptions({client, year, sqlite, postgres, rounds, keystrokes, moveOnce, lookupsOnly});
     parser.process(application);
 
     const QTemporaryDir work;
@@ -256,13 +258,19 @@ int main(int argc, char *argv[])
             return 0;
         }
         const int roundCount = parser.value(rounds).toInt();
-        benchmark.transfer("typical", moves.typical, moves.target, roundCount);
-        benchmark.transfer("heavy", moves.heavy, moves.target, roundCount);
+        if (!parser.isSet(lookupsOnly)) {
+            benchmark.transfer("typical", moves.typical, moves.target, roundCount);
+            benchmark.transfer("heavy", moves.heavy, moves.target, roundCount);
+        }
         const int strokes = parser.value(keystrokes).toInt();
         benchmark.lookups("the same described id again", {moves.typical.id}, strokes, 1.5);
         benchmark.lookups("a described id new to the connection each time", moves.describedIds,
                           strokes, 0);
         benchmark.databaseObjectLookups(moves.typical.id, strokes);
+        if (parser.isSet(lookupsOnly)) {
+            engine->dropCopy();
+            return 0;
+        }
 
         std::vector<std::string> command;
         for (const QString &argument : QCoreApplication::arguments())

@@ -71,6 +71,7 @@ std::unique_ptr<Connection> SqlConnection::openOtherYear(qint32 year, QString &e
 void SqlConnection::setTransactionDialect(std::shared_ptr<const TransactionDialect> dialect)
 {
     m_transactionDialect = std::move(dialect);
+    m_database->setTransactionDialect(m_transactionDialect);
 }
 
 std::unique_ptr<Transaction> SqlConnection::transaction()

@@ -35,6 +35,8 @@ QVariant SqlDatabase::GetSql(QString &strSql, const QString &column, const QVari
     KeptLookup *kept = keptLookup(strSql);
     if (!start(strSql, kept ? kept->scope : ConnectionWatch::everything))
         return defaultValue;
+    if (m_groupReadWanted)
+        beginGroupRead();
     if (!kept)
         kept = keepLookup(strSql);
     if (kept) {
@@ -86,6 +88,7 @@ bool SqlDatabase::execute(QString &strSql)
     QSqlQuery query(connection());
     if (!start(strSql))
         return false;
+    endGroupRead();
     const bool ran = run(query, strSql);
     if (ran)
         m_rowsChanged = query.numRowsAffected();
@@ -99,6 +102,7 @@ bool SqlDatabase::executeOwn(const QString &strSql)
     m_rowsChanged = -1;
     if (!ready())
         return false;
+    endGroupRead();
     QSqlQuery query(connection());
     const bool ran = run(query, strSql);
     query.finish();
@@ -127,6 +131,72 @@ bool SqlDatabase::ready(ConnectionWatch::Scope scope)
     if (m_watch)
         m_lastError = m_watch->refusal(database, scope);
     return m_lastError.isEmpty();
+}
+
+void SqlDatabase::groupStarts()
+{
+    if (m_groupDepth++ > 0)
+        return;
+    m_groupReadWanted =
+        m_transactionDialect && !m_transactionDialect->readBeginStatement().isEmpty();
+    if (m_watch)
+        m_watch->groupStarts();
+}
+
+void SqlDatabase::groupEnds()
+{
+    if (--m_groupDepth > 0)
+        return;
+    if (m_watch)
+        m_watch->groupEnds();
+    endGroupRead();
+    m_groupReadWanted = false;
+}
+
+// Begun once the watch has let the group's first lookup run, so that a refused group sends nothing
+// at all. Inside the caller's own transaction the reads are already grouped. A write, and a
+// transaction of the caller's, ends the group's read transaction before it runs (endGroupRead): it
+// runs and commits as it would alone.
+void SqlDatabase::beginGroupRead()
+{
+    m_groupReadWanted = false;
+    const QSqlDatabase database = connection();
+    if (m_transactionDialect->transactionOpen(database))
+        return;
+    m_groupReadOpen =
+        runTransactionStatement(m_groupBegin, m_transactionDialect->readBeginStatement());
+}
+
+// A read transaction changes nothing, so its end cannot fail in a way the caller must hear of;
+// should the engine refuse the COMMIT, the ROLLBACK still releases the locks.
+void SqlDatabase::endGroupRead()
+{
+    if (!m_groupReadOpen)
+        return;
+    m_groupReadOpen = false;
+    const QSqlDatabase database = connection();
+    if (!database.isOpen() || !m_transactionDialect->transactionOpen(database))
+        return;
+    if (!runTransactionStatement(m_groupCommit, m_transactionDialect->commitStatement())) {
+        QSqlQuery rollback(database);
+        rollback.exec(m_transactionDialect->rollbackStatement());
+    }
+}
+
+// The group's BEGIN and COMMIT read and write no file: the watch checks the statements between.
+bool SqlDatabase::runTransactionStatement(std::optional<QSqlQuery> &query, const QString &strSql)
+{
+    if (!query) {
+        query.emplace(connection());
+        query->setForwardOnly(true);
+        if (!query->prepare(strSql)) {
+            query.reset();
+            return false;
+        }
+    }
+    const bool ran = query->exec();
+    query->finish();
+    return ran;
 }
 
 bool SqlDatabase::run(QSqlQuery &query, const QString &strSql)

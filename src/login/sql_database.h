@@ -3,6 +3,7 @@
 
 #include "login.h"
 #include "login_storage.h"
+#include "transaction_dialect.h"
 
 #include <QCache>
 #include <QSqlError>
@@ -33,6 +34,9 @@ public:
     virtual void finished() = 0;
     // Just before database closes, with no statement left open on it.
     virtual void closing(const QSqlDatabase &database) = 0;
+    // The start and the end of a LookupGroup: the statements between are one synchronous step.
+    virtual void groupStarts() {}
+    virtual void groupEnds() {}
 };
 
 // Runs statements on the Qt SQL connection named connectionName, after resolving the database
@@ -50,6 +54,12 @@ public:
 
     // Asked before every statement and told of every failure; must outlive this object.
     void setWatch(ConnectionWatch *watch) { m_watch = watch; }
+    // How the connection runs transactions; with it, the reads of a LookupGroup share one read
+    // transaction where the engine has one that takes no lock until its first read.
+    void setTransactionDialect(std::shared_ptr<const TransactionDialect> dialect)
+    {
+        m_transactionDialect = std::move(dialect);
+    }
 
     QVariant GetSql(QString &strSql, const QString &column, const QVariant &defaultValue) override;
     bool selectRow(QString &strSql, RowValues &row) override;
@@ -61,6 +71,10 @@ public:
     // Runs a statement of the component's own, such as a transaction's: watched and rewritten
     // like every other, but not announced, since no caller wrote it.
     bool executeOwn(const QString &strSql);
+
+protected:
+    void groupStarts() override;
+    void groupEnds() override;
 
 private:
     // A statement kept prepared, and what it uses as the watch tells.
@@ -77,6 +91,14 @@ private:
     bool ready(ConnectionWatch::Scope scope = ConnectionWatch::everything);
     // Rewrites and runs strSql on query; false with the failure kept.
     bool run(QSqlQuery &query, const QString &strSql);
+    // Begins the group's read transaction before its first statement, where the dialect has one
+    // and no transaction is open.
+    void beginGroupRead();
+    // Ends the group's read transaction, if it began one and the engine has not ended it.
+    void endGroupRead();
+    // Runs the transaction statement strSql kept prepared in query, unwatched and unannounced;
+    // whether it ran.
+    bool runTransactionStatement(std::optional<QSqlQuery> &query, const QString &strSql);
     // Keeps the message for a failed statement.
     void fail(const QSqlError &error);
     // Tells the watch that a statement it let run has ended.
@@ -100,6 +122,14 @@ private:
     bool m_lockedOut = false;
     bool m_keepsLookups = false;
     QCache<QString, KeptLookup> m_lookups;
+    std::shared_ptr<const TransactionDialect> m_transactionDialect;
+    // How many LookupGroups are open on this object.
+    int m_groupDepth = 0;
+    // Whether the open group is to begin its read transaction, and whether it has.
+    bool m_groupReadWanted = false;
+    bool m_groupReadOpen = false;
+    std::optional<QSqlQuery> m_groupBegin;
+    std::optional<QSqlQuery> m_groupCommit;
 };
 
 } // namespace KvorraLib

@@ -14,6 +14,9 @@ public:
     QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString commitStatement() const override { return QStringLiteral("COMMIT"); }
     QString rollbackStatement() const override { return QStringLiteral("ROLLBACK"); }
+    // A deferred BEGIN: the first read takes the shared lock and looks for a hot journal or a
+    // changed log once, and the later reads of the transaction need neither.
+    QString readBeginStatement() const override { return QStringLiteral("BEGIN"); }
     QStringList lockStatements(const TransactionLocks &) const override { return {}; }
     // A trigger's RAISE(ROLLBACK) or a full disk ends the transaction before the caller does.
     bool transactionOpen(const QSqlDatabase &database) const override;

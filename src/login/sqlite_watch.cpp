@@ -95,11 +95,29 @@ SqliteWatch::~SqliteWatch()
     stopAuthorizing();
 }
 
+// A group's statements run one after another in one synchronous step, with nothing of the
+// program's between them. A file checked before the group's first statement and not again before
+// its second leaves the same window as a check just before a single statement: in both, the file
+// may be replaced after the stat and before SQLite reads it. So the group keeps the guarantee the
+// check gives, and the next group, like the next statement, looks at the paths again.
 QString SqliteWatch::refusal(const QSqlDatabase &, Scope scope)
 {
     m_refusedWhilePreparing.clear();
-    m_checked = scope;
-    return check(scope);
+    const Scope checkedBefore = m_inGroup ? m_checked : Scope(0);
+    const QString refused = check(scope & ~checkedBefore);
+    m_checked = refused.isEmpty() ? (checkedBefore | scope) : checkedBefore;
+    return refused;
+}
+
+void SqliteWatch::groupStarts()
+{
+    m_inGroup = true;
+    m_checked = 0;
+}
+
+void SqliteWatch::groupEnds()
+{
+    m_inGroup = false;
 }
 
 ConnectionWatch::Scope SqliteWatch::scopeOf(const QSqlQuery &prepared)

@@ -20,7 +20,8 @@ namespace KvorraLib {
 // another file, that file is checked then, before it is read. Other programs' work
 // (writes, checkpoints of every kind, VACUUM, a changed file time) changes none of what it looks
 // at. A backup copied over a file in place keeps the file's name and identity and is not seen,
-// unless its log is removed.
+// unless its log is removed. The statements of one LookupGroup are checked together: each file
+// once, before the first statement of the group that uses it.
 class SqliteWatch : public ConnectionWatch
 {
 public:
@@ -33,6 +34,8 @@ public:
     QString failed(const QSqlError &error) override;
     void finished() override;
     void closing(const QSqlDatabase &database) override;
+    void groupStarts() override;
+    void groupEnds() override;
 
 private:
     // Why no statement that uses the files in scope may run; empty when one may.
@@ -57,8 +60,11 @@ private:
     QString m_stopped;
     // Whether a held log was seen deleted or replaced.
     bool m_logLost = false;
-    // The files checked before the statement now running.
+    // The files checked before the statement now running; in a group, before any statement of the
+    // group so far.
     Scope m_checked = everything;
+    // Whether a LookupGroup is open.
+    bool m_inGroup = false;
     // Why SQLite was refused a file as it prepared a statement again; empty when it was not.
     QString m_refusedWhilePreparing;
 };

@@ -19,6 +19,9 @@ public:
     // The statements, with "t.." and "ty.." prefixes, that take locks right after the begin;
     // run again with another year's prefixes and without payroll ids, they hold that year.
     virtual QStringList lockStatements(const TransactionLocks &locks) const = 0;
+    // The statement that begins a transaction which only reads and takes no lock before its first
+    // read; empty where the engine has none that is cheaper than a lock per statement.
+    virtual QString readBeginStatement() const { return QString(); }
     // Whether database still has a transaction open: an engine may have ended it on a failure.
     virtual bool transactionOpen(const QSqlDatabase &) const { return true; }
 };

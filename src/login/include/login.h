@@ -73,6 +73,32 @@ signals:
     // Every statement handed to GetSql, selectRow or execute, as the caller wrote it, before it
     // runs.
     void statementReceived(const QString &statement);
+
+protected:
+    friend class LookupGroup;
+    // The start and the end of a LookupGroup on this object; groups may nest. By default a group
+    // changes nothing.
+    virtual void groupStarts() {}
+    virtual void groupEnds() {}
+};
+
+// The reads of one synchronous step, such as the lookups that describe one typed id: while the
+// group lives, the database object may check its files once for the whole group and read them in
+// one read transaction, instead of doing both for each statement. Every statement still runs, and
+// fails, as it would alone: inside a Transaction the group leaves the transaction as it is, and a
+// write or a Transaction begun inside the group ends its read transaction first. A group ends
+// before its database object goes, on the same thread, and its caller never waits for the user
+// inside it: on SQLite its reads hold the file's shared lock until it ends.
+class LookupGroup
+{
+public:
+    explicit LookupGroup(Database &database) : m_database(database) { database.groupStarts(); }
+    ~LookupGroup() { m_database.groupEnds(); }
+    LookupGroup(const LookupGroup &) = delete;
+    LookupGroup &operator=(const LookupGroup &) = delete;
+
+private:
+    Database &m_database;
 };
 
 // Where a connection's data lives, told without secrets so that a caller may keep it in records:
