@@ -5,6 +5,7 @@
 #include "login_storage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -90,3 +91,11 @@ private:
 
     QString m_folder;
 };
+
+// Puts a copy in place of the file at path, as a restored backup lands: same name and contents,
+// another file.
+inline bool replaceByCopy(const QString &path)
+{
+    const QString aside = path + QStringLiteral(".aside");
+    return QFile::rename(path, aside) && QFile::copy(aside, path);
+}

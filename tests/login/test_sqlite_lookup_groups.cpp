@@ -3,7 +3,6 @@
 // group leaves no lock, snapshot or transaction of its own behind.
 #include "kvorra_fixture.h"
 
-#include <QFile>
 #include <QProcess>
 
 #include <optional>
@@ -16,14 +15,6 @@ const QString Replaced = QStringLiteral("er slettet, flyttet eller erstattet");
 const QString ClientLookup = QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = 5");
 const QString YearLookup =
     QStringLiteral("SELECT GridColRef AS it FROM ty..TransPayroll WHERE id = 1");
-
-// Puts a copy in place of the file at path, as a restored backup lands: same name and contents,
-// another file.
-bool replaceByCopy(const QString &path)
-{
-    const QString aside = path + QStringLiteral(".aside");
-    return QFile::rename(path, aside) && QFile::copy(aside, path);
-}
 
 QVariant lookUp(KvorraLib::Database &database, const QString &lookup)
 {

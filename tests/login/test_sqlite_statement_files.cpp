@@ -2,21 +2,11 @@
 // SQLite prepares again and that then reaches for another file has that file checked first.
 #include "kvorra_fixture.h"
 
-#include <QFile>
-
 namespace {
 
 constexpr qint32 Client = 1001;
 constexpr qint32 Year = 2026;
 const QString Replaced = QStringLiteral("er slettet, flyttet eller erstattet");
-
-// Puts a copy in place of the file at path, as a restored backup lands: same name and contents,
-// another file.
-bool replaceByCopy(const QString &path)
-{
-    const QString aside = path + QStringLiteral(".aside");
-    return QFile::rename(path, aside) && QFile::copy(aside, path);
-}
 
 } // namespace
 
