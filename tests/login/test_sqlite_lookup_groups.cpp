@@ -66,7 +66,8 @@ private slots:
 
     // A client file replaced under the connection is caught by the first lookup that reads it
     // after the replacement: the first of the next group, or a later one of the same group when
-    // the group's lookups before read the year file only.
+    // the group's lookups before read the year file only. Both lookups are kept from an earlier
+    // run, so that each is checked for the file it reads only (a new one is checked for all).
     void replacedFileCaughtByItsNextLookup_data()
     {
         QTest::addColumn<bool>("sameGroup");
@@ -81,6 +82,9 @@ private slots:
         QVERIFY(connection);
         KvorraLib::Database &database = *connection->db();
         const QString clientFile = SqliteClientFiles(m_fixture->folder()).clientFile(Client);
+        for (const QString &lookup : {YearLookup, ClientLookup})
+            QVERIFY2(!lookUp(database, lookup).toString().isEmpty(),
+                     qPrintable(database.m_error()));
         std::optional<KvorraLib::LookupGroup> group(std::in_place, database);
         QVERIFY2(!lookUp(database, sameGroup ? YearLookup : ClientLookup).toString().isEmpty(),
                  qPrintable(database.m_error()));
