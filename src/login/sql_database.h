@@ -44,9 +44,10 @@ public:
 //
 // On SQLite, GetSql keeps the statements it ran prepared, keyed by the caller's text: the dialog
 // asks the same few lookups again on every keystroke, and parsing them anew would cost more than
-// running them. A kept statement is reset after each use, so it holds no lock between calls; one
-// that fails is dropped and prepared again by the next call. The kept statements belong to this
-// object and go with it, before the connection closes.
+// running them. A kept statement is reset after each use, so it holds no lock between calls (the
+// read transaction of a LookupGroup holds one until the group ends); one that fails is dropped and
+// prepared again by the next call. The kept statements belong to this object and go with it,
+// before the connection closes.
 class SqlDatabase : public Database
 {
 public:

@@ -43,7 +43,8 @@ bool DescribeSetting(KvorraLib::Database &database, qint32 id,
                      std::optional<SettingDescription> *described, QString *error)
 {
     described->reset();
-    // The two or three lookups of one id are one step: the files are checked once for them all.
+    // The two or three lookups of one id are one step: the files are checked once, and read in one
+    // read transaction, for them all.
     const KvorraLib::LookupGroup group(database);
     const QString idText = QString::number(id);
     QString found;
