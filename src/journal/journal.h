@@ -41,38 +41,29 @@ struct Setting
     QString description;
 };
 
+// One transfer as read: its "started" and "ended" entries kept as parsed, the times read at once
+// (the table is sorted and filtered by them); everything else is read from the entries when asked
+// for, so that opening a large journal builds no more than it must.
 struct TransferRecord
 {
     QString transferId;
     QString file;          // the journal file the entries came from
     qint64 lineNumber = 0; // the "started" entry's line, else the "ended" entry's
-    bool hasStart = false;
-    bool hasEnd = false;
+    QJsonObject started;   // empty when the "started" entry is missing
+    QJsonObject ended;     // empty when the "ended" entry is missing
+    QDateTime startTime;   // UTC
+    QDateTime endTime;     // UTC
+
+    bool hasStart() const { return startTime.isValid(); }
+    bool hasEnd() const { return endTime.isValid(); }
 
     // From the "started" entry.
-    QDateTime startTime; // UTC
-    QString user;
-    QString machine;
-    QString program;
-    QString version;
-    QString backend;
-    QString location;
-    qint32 client = 0;
-    qint32 year = 0;
-    Setting from;
-    Setting to;
-    bool deleteSource = false;
-
-    // From the "ended" entry.
-    QDateTime endTime; // UTC
-    QList<Statement> statements;
-    std::optional<QList<GuardYear>> deleteGuard;
-    QString guardFailure;
-    QString recordedOutcome; // "committed" or "rolled back"
-    QString failedStep;
-    QString failure;
-    // The deleted Payroll row's values; absent in older entries and when nothing was deleted.
-    std::optional<QJsonObject> deletedRow;
+    QString user() const;
+    QString machine() const;
+    qint32 client() const;
+    qint32 year() const;
+    Setting from() const;
+    Setting to() const;
 
     Outcome outcome() const;
     // The start's time, or the end's when the "started" entry is missing.
@@ -83,6 +74,29 @@ struct TransferRecord
     // The transaction that deleted the source was committed.
     bool sourceDeleted() const;
 };
+
+// What the details pane and the search read beyond the table's columns.
+struct TransferDetails
+{
+    // From the "started" entry.
+    QString program;
+    QString version;
+    QString backend;
+    QString location;
+    bool deleteSource = false;
+
+    // From the "ended" entry.
+    QList<Statement> statements;
+    std::optional<QList<GuardYear>> deleteGuard;
+    QString guardFailure;
+    QString recordedOutcome; // "committed" or "rolled back"
+    QString failedStep;
+    QString failure;
+    // The deleted Payroll row's values; absent in older entries and when nothing was deleted.
+    std::optional<QJsonObject> deletedRow;
+};
+
+TransferDetails DetailsOf(const TransferRecord &record);
 
 // A line that is not a journal entry, with why.
 struct DamagedLine

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -40,58 +39,6 @@ QDateTime TimeOf(const QJsonObject &entry)
             return QDateTime(date, time, Qt::UTC);
     }
     return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
-}
-
-Setting SettingOf(const QJsonValue &value)
-{
-    const QJsonObject object = value.toObject();
-    return {object[u"id"].toInt(), object[u"description"].toString()};
-}
-
-void TakeStart(const QJsonObject &entry, const QDateTime &time, TransferRecord &record)
-{
-    record.hasStart = true;
-    record.startTime = time;
-    record.user = entry[u"user"].toString();
-    record.machine = entry[u"machine"].toString();
-    record.program = entry[u"program"].toString();
-    record.version = entry[u"version"].toString();
-    record.backend = entry[u"backend"].toString();
-    record.location = entry[u"location"].toString();
-    record.client = entry[u"client"].toInt();
-    record.year = entry[u"year"].toInt();
-    record.from = SettingOf(entry[u"from"]);
-    record.to = SettingOf(entry[u"to"]);
-    record.deleteSource = entry[u"deleteSource"].toBool();
-}
-
-Statement StatementOf(const QJsonObject &object)
-{
-    Statement statement{object[u"sql"].toString(), std::nullopt, object[u"failure"].toString()};
-    if (const QJsonValue rows = object[u"rowsChanged"]; rows.isDouble())
-        statement.rowsChanged = rows.toInteger();
-    return statement;
-}
-
-void TakeEnd(const QJsonObject &entry, const QDateTime &time, TransferRecord &record)
-{
-    record.hasEnd = true;
-    record.endTime = time;
-    for (const QJsonValue statement : entry[u"statements"].toArray())
-        record.statements.append(StatementOf(statement.toObject()));
-    if (const QJsonValue guard = entry[u"deleteGuard"]; guard.isObject()) {
-        QList<GuardYear> years;
-        for (const QJsonValue year : guard[u"years"].toArray())
-            years.append({year[u"year"].toInt(), year[u"payroll"].toInteger(),
-                          year[u"invoice"].toInteger()});
-        record.deleteGuard = years;
-        record.guardFailure = guard[u"failure"].toString();
-    }
-    record.recordedOutcome = entry[u"outcome"].toString();
-    record.failedStep = entry[u"failedStep"].toString();
-    record.failure = entry[u"failure"].toString();
-    if (const QJsonValue row = entry[u"deletedRow"]; row.isObject())
-        record.deletedRow = row.toObject();
 }
 
 // Why a parsed line is no entry this reader can join; empty when it is one.
@@ -139,14 +86,16 @@ public:
             return damaged(line, lineNumber, problem);
         const bool started = kind == u"started";
         TransferRecord &record = recordOf(transferId, lineNumber);
-        if (started ? record.hasStart : record.hasEnd)
+        if (started ? record.hasStart() : record.hasEnd())
             return damaged(line, lineNumber,
                            QStringLiteral("overføringen har allerede en slik linje"));
         if (started) {
             record.lineNumber = lineNumber;
-            TakeStart(entry, time, record);
+            record.started = entry;
+            record.startTime = time;
         } else {
-            TakeEnd(entry, time, record);
+            record.ended = entry;
+            record.endTime = time;
         }
     }
 

@@ -1,17 +1,53 @@
 #include "journal.h"
 
+#include <QJsonArray>
+
 namespace Journal {
 namespace {
 
 const QString BusyPrefix = QStringLiteral("FEIL - Et annet program arbeider");
 const QString RollbackFailedText = QStringLiteral("Tilbakerullingen feilet også");
 
-std::optional<qint64> RowsOf(const QList<Statement> &statements, QStringView table)
+Setting SettingOf(const QJsonValue &value)
 {
-    for (const Statement &statement : statements)
+    const QJsonObject object = value.toObject();
+    return {object[u"id"].toInt(), object[u"description"].toString()};
+}
+
+Statement StatementOf(const QJsonObject &object)
+{
+    Statement statement{object[u"sql"].toString(), std::nullopt, object[u"failure"].toString()};
+    if (const QJsonValue rows = object[u"rowsChanged"]; rows.isDouble())
+        statement.rowsChanged = rows.toInteger();
+    return statement;
+}
+
+QList<Statement> StatementsOf(const QJsonObject &ended)
+{
+    QList<Statement> statements;
+    for (const QJsonValue statement : ended[u"statements"].toArray())
+        statements.append(StatementOf(statement.toObject()));
+    return statements;
+}
+
+std::optional<qint64> RowsOf(const QJsonObject &ended, QStringView table)
+{
+    for (const Statement &statement : StatementsOf(ended))
         if (statement.sql.startsWith(u"UPDATE ty..") && statement.sql.contains(table))
             return statement.failure.isEmpty() ? statement.rowsChanged : std::nullopt;
     return std::nullopt;
+}
+
+void TakeGuard(const QJsonValue &guard, TransferDetails &details)
+{
+    if (!guard.isObject())
+        return;
+    QList<GuardYear> years;
+    for (const QJsonValue year : guard[u"years"].toArray())
+        years.append(
+            {year[u"year"].toInt(), year[u"payroll"].toInteger(), year[u"invoice"].toInteger()});
+    details.deleteGuard = years;
+    details.guardFailure = guard[u"failure"].toString();
 }
 
 } // namespace
@@ -33,17 +69,50 @@ QString OutcomeText(Outcome outcome)
     return {};
 }
 
+QString TransferRecord::user() const
+{
+    return started[u"user"].toString();
+}
+
+QString TransferRecord::machine() const
+{
+    return started[u"machine"].toString();
+}
+
+qint32 TransferRecord::client() const
+{
+    return started[u"client"].toInt();
+}
+
+qint32 TransferRecord::year() const
+{
+    return started[u"year"].toInt();
+}
+
+Setting TransferRecord::from() const
+{
+    return SettingOf(started[u"from"]);
+}
+
+Setting TransferRecord::to() const
+{
+    return SettingOf(started[u"to"]);
+}
+
 // A transfer the re-check or the delete guard stopped sent no change; one kept out by another
 // program's lock is an ordinary rollback, and one whose rollback failed left changes to the
 // closing connection.
 Outcome TransferRecord::outcome() const
 {
-    if (!hasEnd)
+    if (!hasEnd())
         return Outcome::Unfinished;
+    const QString recordedOutcome = ended[u"outcome"].toString();
     if (recordedOutcome == u"committed")
         return Outcome::Done;
+    const QString failure = ended[u"failure"].toString();
     if (failure.contains(RollbackFailedText) || recordedOutcome != u"rolled back")
         return Outcome::Failed;
+    const QString failedStep = ended[u"failedStep"].toString();
     if ((failedStep == u"recheck" || failedStep == u"deleteGuard") &&
         !failure.startsWith(BusyPrefix))
         return Outcome::Refused;
@@ -52,29 +121,50 @@ Outcome TransferRecord::outcome() const
 
 QDateTime TransferRecord::time() const
 {
-    return hasStart ? startTime : endTime;
+    return hasStart() ? startTime : endTime;
 }
 
 std::optional<qint64> TransferRecord::payrollRows() const
 {
-    return RowsOf(statements, u"TransPayroll");
+    return RowsOf(ended, u"TransPayroll");
 }
 
 std::optional<qint64> TransferRecord::invoiceRows() const
 {
-    return RowsOf(statements, u"TransInvoice");
+    return RowsOf(ended, u"TransInvoice");
 }
 
 bool TransferRecord::sourceDeleted() const
 {
     if (outcome() != Outcome::Done)
         return false;
-    if (deletedRow)
+    if (ended[u"deletedRow"].isObject())
         return true;
+    const QList<Statement> statements = StatementsOf(ended);
     return std::any_of(statements.cbegin(), statements.cend(), [](const Statement &statement) {
         return statement.sql.startsWith(u"DELETE FROM t..Payroll") && statement.failure.isEmpty() &&
                statement.rowsChanged.value_or(1) > 0;
     });
+}
+
+TransferDetails DetailsOf(const TransferRecord &record)
+{
+    const QJsonObject &started = record.started;
+    const QJsonObject &ended = record.ended;
+    TransferDetails details;
+    details.program = started[u"program"].toString();
+    details.version = started[u"version"].toString();
+    details.backend = started[u"backend"].toString();
+    details.location = started[u"location"].toString();
+    details.deleteSource = started[u"deleteSource"].toBool();
+    details.statements = StatementsOf(ended);
+    TakeGuard(ended[u"deleteGuard"], details);
+    details.recordedOutcome = ended[u"outcome"].toString();
+    details.failedStep = ended[u"failedStep"].toString();
+    details.failure = ended[u"failure"].toString();
+    if (const QJsonValue row = ended[u"deletedRow"]; row.isObject())
+        details.deletedRow = row.toObject();
+    return details;
 }
 
 } // namespace Journal

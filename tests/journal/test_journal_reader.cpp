@@ -158,16 +158,17 @@ private slots:
         QTEST(CellText(record, Column::PayrollRows), "payroll");
         QTEST(CellText(record, Column::InvoiceRows), "invoice");
         QTEST(CellText(record, Column::SourceDeleted), "deleted");
-        QTEST(int(record.statements.size()), "statements");
-        QTEST(record.deleteGuard ? int(record.deleteGuard->size()) : -1, "guardYears");
-        QTEST(record.failedStep, "failedStep");
+        const TransferDetails details = DetailsOf(record);
+        QTEST(int(details.statements.size()), "statements");
+        QTEST(details.deleteGuard ? int(details.deleteGuard->size()) : -1, "guardYears");
+        QTEST(details.failedStep, "failedStep");
         QCOMPARE(CellText(record, Column::ClientAndYear), QStringLiteral("1001 / 2026"));
         QCOMPARE(CellText(record, Column::From), QStringLiteral("150 Lønnsart 150"));
         QCOMPARE(CellText(record, Column::To), QStringLiteral("200 Lønnsart 200"));
-        QCOMPARE(record.location, QStringLiteral("/srv/lonn/data"));
-        QCOMPARE(record.deleteSource, deleteSource);
-        QVERIFY(record.startTime.isValid());
-        QCOMPARE(record.hasEnd, run != Run::Killed);
+        QCOMPARE(details.location, QStringLiteral("/srv/lonn/data"));
+        QCOMPARE(details.deleteSource, deleteSource);
+        QVERIFY(record.hasStart());
+        QCOMPARE(record.hasEnd(), run != Run::Killed);
         QCOMPARE(record.lineNumber, 1);
     }
 
@@ -186,24 +187,27 @@ private slots:
         const Contents contents = ReadOne(path);
         QCOMPARE(contents.transfers.size(), 2);
         const auto byStep = [&](const QString &step) {
-            return *std::find_if(contents.transfers.cbegin(), contents.transfers.cend(),
-                                 [&](const TransferRecord &r) { return r.failedStep == step; });
+            return *std::find_if(
+                contents.transfers.cbegin(), contents.transfers.cend(),
+                [&](const TransferRecord &r) { return DetailsOf(r).failedStep == step; });
         };
-        const TransferRecord refused = byStep(QStringLiteral("deleteGuard"));
+        const TransferRecord refusedRecord = byStep(QStringLiteral("deleteGuard"));
+        const TransferRecord failedRecord = byStep(QStringLiteral("updateInvoice"));
+        const TransferDetails refused = DetailsOf(refusedRecord);
+        const TransferDetails failed = DetailsOf(failedRecord);
         QCOMPARE(refused.deleteGuard->at(1).year, 2025);
         QCOMPARE(refused.deleteGuard->at(1).payroll, 5);
         QCOMPARE(refused.deleteGuard->at(1).invoice, 1);
         QCOMPARE(refused.failure, QStringLiteral("FEIL - Lønnsinnstilling 150 er i bruk i 2025."));
-        const TransferRecord failed = byStep(QStringLiteral("updateInvoice"));
         QCOMPARE(failed.statements.at(0).rowsChanged, 3);
         QCOMPARE(failed.statements.at(1).rowsChanged, std::nullopt);
         QCOMPARE(failed.statements.at(1).failure, QStringLiteral("disk I/O error"));
-        QVERIFY(failed.transferId != refused.transferId);
-        const QString details = DetailsText(refused);
+        QVERIFY(failedRecord.transferId != refusedRecord.transferId);
+        const QString details = DetailsText(refusedRecord);
         QVERIFY2(details.contains(QStringLiteral("  2025: 5 lønnstranser, 1 fakturatranser")),
                  qPrintable(details));
         QVERIFY(details.contains(QStringLiteral("Database: QSQLITE /srv/lonn/data")));
-        QVERIFY(DetailsText(failed).contains(QStringLiteral(
+        QVERIFY(DetailsText(failedRecord).contains(QStringLiteral(
             "UPDATE ty..TransInvoice SET GridColRef=200 WHERE GridColRef=150 — feilet: disk I/O "
             "error")));
     }
@@ -237,9 +241,10 @@ private slots:
                          contents);
         QCOMPARE(contents.transfers.size(), 1);
         const TransferRecord &record = contents.transfers.first();
-        QCOMPARE(record.deletedRow.has_value(), present);
+        const std::optional<QJsonObject> readRow = DetailsOf(record).deletedRow;
+        QCOMPARE(readRow.has_value(), present);
         if (present) {
-            QCOMPARE(QJsonValue(*record.deletedRow), deletedRow);
+            QCOMPARE(QJsonValue(*readRow), deletedRow);
             QVERIFY(DetailsText(record).contains(
                 QStringLiteral("  Description = Lønnsart 150\n  ID = 150")));
         }
