@@ -23,20 +23,12 @@ QString SearchableText(const TransferRecord &record)
     const TransferDetails details = DetailsOf(record);
     const Setting from = record.from();
     const Setting to = record.to();
-    QStringList texts{record.transferId,
-                      record.user(),
-                      record.machine(),
-                      details.location,
-                      details.backend,
-                      details.version,
-                      from.description,
-                      to.description,
-                      details.failedStep,
-                      details.failure,
-                      details.guardFailure,
-                      OutcomeText(record.outcome()),
-                      QString::number(from.id),
-                      QString::number(to.id)};
+    QStringList texts{
+        record.transferId,        record.user(),         record.machine(),
+        details.location,         details.backend,       details.version,
+        from.description,         to.description,        details.failedStep,
+        details.failure,          details.guardFailure,  OutcomeText(record.outcome()),
+        QString::number(from.id), QString::number(to.id)};
     for (const Statement &statement : details.statements)
         texts << statement.sql << statement.failure;
     return texts.join(u'\n');

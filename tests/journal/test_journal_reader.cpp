@@ -207,9 +207,10 @@ private slots:
         QVERIFY2(details.contains(QStringLiteral("  2025: 5 lønnstranser, 1 fakturatranser")),
                  qPrintable(details));
         QVERIFY(details.contains(QStringLiteral("Database: QSQLITE /srv/lonn/data")));
-        QVERIFY(DetailsText(failedRecord).contains(QStringLiteral(
-            "UPDATE ty..TransInvoice SET GridColRef=200 WHERE GridColRef=150 — feilet: disk I/O "
-            "error")));
+        QVERIFY(DetailsText(failedRecord)
+                    .contains(QStringLiteral("UPDATE ty..TransInvoice SET GridColRef=200 WHERE "
+                                             "GridColRef=150 — feilet: disk I/O "
+                                             "error")));
     }
 
     // The deleted row's values where the entry has them; older entries lack the key, and null
