@@ -41,31 +41,46 @@ struct Setting
     QString description;
 };
 
-// One transfer as read: its "started" and "ended" entries kept as parsed, the times read at once
-// (the table is sorted and filtered by them); everything else is read from the entries when asked
-// for, so that opening a large journal builds no more than it must.
+// Where one entry's line lies in its file's bytes.
+struct LineSpan
+{
+    qsizetype at = 0;
+    qsizetype size = 0;
+};
+
+// One transfer as read: what the table shows and filters by is taken from its entries while
+// they are read; the rest (statements, guard counts, deleted row) is read again from the entries'
+// lines, kept in the file's bytes, when asked for, so that opening a large journal builds and
+// holds no more than it must.
 struct TransferRecord
 {
     QString transferId;
     QString file;          // the journal file the entries came from
     qint64 lineNumber = 0; // the "started" entry's line, else the "ended" entry's
-    QJsonObject started;   // empty when the "started" entry is missing
-    QJsonObject ended;     // empty when the "ended" entry is missing
-    QDateTime startTime;   // UTC
-    QDateTime endTime;     // UTC
+    QByteArray fileBytes;  // the whole file, shared by its transfers
+    LineSpan startedLine;
+    LineSpan endedLine;
+
+    // From the "started" entry.
+    QDateTime startTime; // UTC
+    QString user;
+    QString machine;
+    qint32 client = 0;
+    qint32 year = 0;
+    Setting from;
+    Setting to;
+
+    // From the "ended" entry.
+    QDateTime endTime; // UTC
+    Outcome endOutcome = Outcome::Unfinished;
 
     bool hasStart() const { return startTime.isValid(); }
     bool hasEnd() const { return endTime.isValid(); }
+    // The entries parsed again; empty when missing.
+    QJsonObject startedEntry() const;
+    QJsonObject endedEntry() const;
 
-    // From the "started" entry.
-    QString user() const;
-    QString machine() const;
-    qint32 client() const;
-    qint32 year() const;
-    Setting from() const;
-    Setting to() const;
-
-    Outcome outcome() const;
+    Outcome outcome() const { return endOutcome; }
     // The start's time, or the end's when the "started" entry is missing.
     QDateTime time() const;
     // Rows the payroll and invoice updates changed; nullopt when not run or not told.
@@ -74,6 +89,10 @@ struct TransferRecord
     // The transaction that deleted the source was committed.
     bool sourceDeleted() const;
 };
+
+// Reads the entries' fields the table shows and filters by into record.
+void TakeStarted(const QJsonObject &entry, TransferRecord &record);
+void TakeEnded(const QJsonObject &entry, TransferRecord &record);
 
 // What the details pane and the search read beyond the table's columns.
 struct TransferDetails

@@ -61,13 +61,13 @@ QString CellText(const TransferRecord &record, Column column)
     case Column::Time:
         return LocalTimeText(record.time());
     case Column::UserAndMachine:
-        return QStringLiteral("%1 på %2").arg(record.user(), record.machine());
+        return QStringLiteral("%1 på %2").arg(record.user, record.machine);
     case Column::ClientAndYear:
-        return QStringLiteral("%1 / %2").arg(record.client()).arg(record.year());
+        return QStringLiteral("%1 / %2").arg(record.client).arg(record.year);
     case Column::From:
-        return SettingText(record.from());
+        return SettingText(record.from);
     case Column::To:
-        return SettingText(record.to());
+        return SettingText(record.to);
     case Column::PayrollRows:
         return MovedText(record, record.payrollRows());
     case Column::InvoiceRows:

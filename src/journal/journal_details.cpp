@@ -35,13 +35,11 @@ void AppendStart(const TransferRecord &record, const TransferDetails &details, Q
         lines << QStringLiteral("Startlinjen til denne overføringen mangler eller er skadet.");
         return;
     }
-    const Setting from = record.from();
-    const Setting to = record.to();
     lines << QStringLiteral("Startet: %1").arg(LocalTimeText(record.startTime))
-          << QStringLiteral("Bruker: %1 på %2").arg(record.user(), record.machine())
-          << QStringLiteral("Klient %1, år %2").arg(record.client()).arg(record.year())
-          << QStringLiteral("FRA gridcol: %1 %2").arg(from.id).arg(from.description)
-          << QStringLiteral("TIL gridcol: %1 %2").arg(to.id).arg(to.description)
+          << QStringLiteral("Bruker: %1 på %2").arg(record.user, record.machine)
+          << QStringLiteral("Klient %1, år %2").arg(record.client).arg(record.year)
+          << QStringLiteral("FRA gridcol: %1 %2").arg(record.from.id).arg(record.from.description)
+          << QStringLiteral("TIL gridcol: %1 %2").arg(record.to.id).arg(record.to.description)
           << QStringLiteral("Slett FRA gridcol etter overføring: %1")
                  .arg(details.deleteSource ? QStringLiteral("ja") : QStringLiteral("nei"))
           << QStringLiteral("Database: %1 %2").arg(details.backend, details.location)

@@ -21,14 +21,20 @@ bool TextMatches(const TransferRecord &record, const QString &text)
 QString SearchableText(const TransferRecord &record)
 {
     const TransferDetails details = DetailsOf(record);
-    const Setting from = record.from();
-    const Setting to = record.to();
-    QStringList texts{
-        record.transferId,        record.user(),         record.machine(),
-        details.location,         details.backend,       details.version,
-        from.description,         to.description,        details.failedStep,
-        details.failure,          details.guardFailure,  OutcomeText(record.outcome()),
-        QString::number(from.id), QString::number(to.id)};
+    QStringList texts{record.transferId,
+                      record.user,
+                      record.machine,
+                      details.location,
+                      details.backend,
+                      details.version,
+                      record.from.description,
+                      record.to.description,
+                      details.failedStep,
+                      details.failure,
+                      details.guardFailure,
+                      OutcomeText(record.outcome()),
+                      QString::number(record.from.id),
+                      QString::number(record.to.id)};
     for (const Statement &statement : details.statements)
         texts << statement.sql << statement.failure;
     return texts.join(u'\n');
@@ -36,14 +42,14 @@ QString SearchableText(const TransferRecord &record)
 
 bool Matches(const TransferRecord &record, const Filter &filter)
 {
-    if (filter.client && record.client() != *filter.client)
+    if (filter.client && record.client != *filter.client)
         return false;
-    if (filter.year && record.year() != *filter.year)
+    if (filter.year && record.year != *filter.year)
         return false;
-    if (filter.settingId && record.from().id != *filter.settingId &&
-        record.to().id != *filter.settingId)
+    if (filter.settingId && record.from.id != *filter.settingId &&
+        record.to.id != *filter.settingId)
         return false;
-    if (!filter.user.isEmpty() && !record.user().contains(filter.user, Qt::CaseInsensitive))
+    if (!filter.user.isEmpty() && !record.user.contains(filter.user, Qt::CaseInsensitive))
         return false;
     if (filter.outcome && record.outcome() != *filter.outcome)
         return false;

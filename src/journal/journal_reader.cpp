@@ -58,8 +58,9 @@ class FileReader
 {
 public:
     // Room for expectedTransfers, so that growing moves no record.
-    FileReader(const QString &fileName, Contents &contents, qsizetype expectedTransfers)
-        : m_fileName(fileName), m_contents(contents)
+    FileReader(const QByteArray &bytes, const QString &fileName, Contents &contents,
+               qsizetype expectedTransfers)
+        : m_bytes(bytes), m_fileName(fileName), m_contents(contents)
     {
         m_records.reserve(expectedTransfers);
         m_indexById.reserve(expectedTransfers);
@@ -89,13 +90,16 @@ public:
         if (started ? record.hasStart() : record.hasEnd())
             return damaged(line, lineNumber,
                            QStringLiteral("overføringen har allerede en slik linje"));
+        const LineSpan span{line.data() - m_bytes.constData(), line.size()};
         if (started) {
             record.lineNumber = lineNumber;
-            record.started = entry;
+            record.startedLine = span;
             record.startTime = time;
+            TakeStarted(entry, record);
         } else {
-            record.ended = entry;
+            record.endedLine = span;
             record.endTime = time;
+            TakeEnded(entry, record);
         }
     }
 
@@ -116,10 +120,12 @@ private:
         TransferRecord &record = m_records.emplace_back();
         record.transferId = transferId;
         record.file = m_fileName;
+        record.fileBytes = m_bytes;
         record.lineNumber = lineNumber;
         return record;
     }
 
+    QByteArray m_bytes;
     QString m_fileName;
     Contents &m_contents;
     QList<TransferRecord> m_records;
@@ -130,7 +136,7 @@ private:
 QList<TransferRecord> ReadFileRecords(const QByteArray &bytes, const QString &fileName,
                                       Contents &contents)
 {
-    FileReader reader(fileName, contents, bytes.count('\n') / 2 + 1);
+    FileReader reader(bytes, fileName, contents, bytes.count('\n') / 2 + 1);
     qint64 lineNumber = 0;
     qsizetype begin = 0;
     while (begin < bytes.size()) {

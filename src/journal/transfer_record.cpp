@@ -1,6 +1,7 @@
 #include "journal.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace Journal {
 namespace {
@@ -50,6 +51,15 @@ void TakeGuard(const QJsonValue &guard, TransferDetails &details)
     details.guardFailure = guard[u"failure"].toString();
 }
 
+// The entry read again from its line; the line parsed when the journal was read.
+QJsonObject EntryAt(const QByteArray &bytes, LineSpan line)
+{
+    if (line.size == 0)
+        return {};
+    return QJsonDocument::fromJson(QByteArray::fromRawData(bytes.constData() + line.at, line.size))
+        .object();
+}
+
 } // namespace
 
 QString OutcomeText(Outcome outcome)
@@ -69,54 +79,46 @@ QString OutcomeText(Outcome outcome)
     return {};
 }
 
-QString TransferRecord::user() const
+void TakeStarted(const QJsonObject &entry, TransferRecord &record)
 {
-    return started[u"user"].toString();
-}
-
-QString TransferRecord::machine() const
-{
-    return started[u"machine"].toString();
-}
-
-qint32 TransferRecord::client() const
-{
-    return started[u"client"].toInt();
-}
-
-qint32 TransferRecord::year() const
-{
-    return started[u"year"].toInt();
-}
-
-Setting TransferRecord::from() const
-{
-    return SettingOf(started[u"from"]);
-}
-
-Setting TransferRecord::to() const
-{
-    return SettingOf(started[u"to"]);
+    record.user = entry[u"user"].toString();
+    record.machine = entry[u"machine"].toString();
+    record.client = entry[u"client"].toInt();
+    record.year = entry[u"year"].toInt();
+    record.from = SettingOf(entry[u"from"]);
+    record.to = SettingOf(entry[u"to"]);
 }
 
 // A transfer the re-check or the delete guard stopped sent no change; one kept out by another
 // program's lock is an ordinary rollback, and one whose rollback failed left changes to the
 // closing connection.
-Outcome TransferRecord::outcome() const
+void TakeEnded(const QJsonObject &entry, TransferRecord &record)
 {
-    if (!hasEnd())
-        return Outcome::Unfinished;
-    const QString recordedOutcome = ended[u"outcome"].toString();
-    if (recordedOutcome == u"committed")
-        return Outcome::Done;
-    const QString failure = ended[u"failure"].toString();
-    if (failure.contains(RollbackFailedText) || recordedOutcome != u"rolled back")
-        return Outcome::Failed;
-    const QString failedStep = ended[u"failedStep"].toString();
-    if ((failedStep == u"recheck" || failedStep == u"deleteGuard") &&
-        !failure.startsWith(BusyPrefix))
-        return Outcome::Refused;
-    return Outcome::RolledBack;
+    const QString recordedOutcome = entry[u"outcome"].toString();
+    if (recordedOutcome == u"committed") {
+        record.endOutcome = Outcome::Done;
+        return;
+    }
+    const QString failure = entry[u"failure"].toString();
+    if (failure.contains(RollbackFailedText) || recordedOutcome != u"rolled back") {
+        record.endOutcome = Outcome::Failed;
+        return;
+    }
+    const QString failedStep = entry[u"failedStep"].toString();
+    record.endOutcome = (failedStep == u"recheck" || failedStep == u"deleteGuard") &&
+                                !failure.startsWith(BusyPrefix)
+                            ? Outcome::Refused
+                            : Outcome::RolledBack;
+}
+
+QJsonObject TransferRecord::startedEntry() const
+{
+    return EntryAt(fileBytes, startedLine);
+}
+
+QJsonObject TransferRecord::endedEntry() const
+{
+    return EntryAt(fileBytes, endedLine);
 }
 
 QDateTime TransferRecord::time() const
@@ -126,18 +128,19 @@ QDateTime TransferRecord::time() const
 
 std::optional<qint64> TransferRecord::payrollRows() const
 {
-    return RowsOf(ended, u"TransPayroll");
+    return RowsOf(endedEntry(), u"TransPayroll");
 }
 
 std::optional<qint64> TransferRecord::invoiceRows() const
 {
-    return RowsOf(ended, u"TransInvoice");
+    return RowsOf(endedEntry(), u"TransInvoice");
 }
 
 bool TransferRecord::sourceDeleted() const
 {
     if (outcome() != Outcome::Done)
         return false;
+    const QJsonObject ended = endedEntry();
     if (ended[u"deletedRow"].isObject())
         return true;
     const QList<Statement> statements = StatementsOf(ended);
@@ -149,8 +152,8 @@ bool TransferRecord::sourceDeleted() const
 
 TransferDetails DetailsOf(const TransferRecord &record)
 {
-    const QJsonObject &started = record.started;
-    const QJsonObject &ended = record.ended;
+    const QJsonObject started = record.startedEntry();
+    const QJsonObject ended = record.endedEntry();
     TransferDetails details;
     details.program = started[u"program"].toString();
     details.version = started[u"version"].toString();
