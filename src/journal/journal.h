@@ -90,6 +90,14 @@ struct TransferRecord
     bool sourceDeleted() const;
 };
 
+} // namespace Journal
+
+// Every member moves as its bytes, so the lists of a large journal grow without moving records
+// one by one.
+Q_DECLARE_TYPEINFO(Journal::TransferRecord, Q_RELOCATABLE_TYPE);
+
+namespace Journal {
+
 // Reads the entries' fields the table shows and filters by into record.
 void TakeStarted(const QJsonObject &entry, TransferRecord &record);
 void TakeEnded(const QJsonObject &entry, TransferRecord &record);

@@ -29,7 +29,7 @@ int Digits(QStringView text, qsizetype from, qsizetype count)
 // still go through it.
 QDateTime TimeOf(const QJsonObject &entry)
 {
-    const QString text = entry[u"time"].toString();
+    const QString text = entry[QLatin1StringView("time")].toString();
     if (text.size() == 24 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' &&
         text[13] == u':' && text[16] == u':' && text[19] == u'.' && text[23] == u'Z') {
         const QDate date(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
@@ -57,13 +57,9 @@ QString EntryProblem(const QString &kind, const QString &transferId, const QDate
 class FileReader
 {
 public:
-    // Room for expectedTransfers, so that growing moves no record.
-    FileReader(const QByteArray &bytes, const QString &fileName, Contents &contents,
-               qsizetype expectedTransfers)
+    FileReader(const QByteArray &bytes, const QString &fileName, Contents &contents)
         : m_bytes(bytes), m_fileName(fileName), m_contents(contents)
     {
-        m_records.reserve(expectedTransfers);
-        m_indexById.reserve(expectedTransfers);
     }
 
     void readLine(QByteArrayView line, qint64 lineNumber)
@@ -80,8 +76,8 @@ public:
                                ? QStringLiteral("ikke gyldig JSON (%1)").arg(error.errorString())
                                : QStringLiteral("ikke et JSON-objekt"));
         const QJsonObject entry = document.object();
-        const QString kind = entry[u"entry"].toString();
-        const QString transferId = entry[u"transfer"].toString();
+        const QString kind = entry[QLatin1StringView("entry")].toString();
+        const QString transferId = entry[QLatin1StringView("transfer")].toString();
         const QDateTime time = TimeOf(entry);
         if (const QString problem = EntryProblem(kind, transferId, time); !problem.isEmpty())
             return damaged(line, lineNumber, problem);
@@ -136,7 +132,7 @@ private:
 QList<TransferRecord> ReadFileRecords(const QByteArray &bytes, const QString &fileName,
                                       Contents &contents)
 {
-    FileReader reader(bytes, fileName, contents, bytes.count('\n') / 2 + 1);
+    FileReader reader(bytes, fileName, contents);
     qint64 lineNumber = 0;
     qsizetype begin = 0;
     while (begin < bytes.size()) {

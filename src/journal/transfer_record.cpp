@@ -12,13 +12,15 @@ const QString RollbackFailedText = QStringLiteral("Tilbakerullingen feilet også
 Setting SettingOf(const QJsonValue &value)
 {
     const QJsonObject object = value.toObject();
-    return {object[u"id"].toInt(), object[u"description"].toString()};
+    return {object[QLatin1StringView("id")].toInt(),
+            object[QLatin1StringView("description")].toString()};
 }
 
 Statement StatementOf(const QJsonObject &object)
 {
-    Statement statement{object[u"sql"].toString(), std::nullopt, object[u"failure"].toString()};
-    if (const QJsonValue rows = object[u"rowsChanged"]; rows.isDouble())
+    Statement statement{object[QLatin1StringView("sql")].toString(), std::nullopt,
+                        object[QLatin1StringView("failure")].toString()};
+    if (const QJsonValue rows = object[QLatin1StringView("rowsChanged")]; rows.isDouble())
         statement.rowsChanged = rows.toInteger();
     return statement;
 }
@@ -26,7 +28,7 @@ Statement StatementOf(const QJsonObject &object)
 QList<Statement> StatementsOf(const QJsonObject &ended)
 {
     QList<Statement> statements;
-    for (const QJsonValue statement : ended[u"statements"].toArray())
+    for (const QJsonValue statement : ended[QLatin1StringView("statements")].toArray())
         statements.append(StatementOf(statement.toObject()));
     return statements;
 }
@@ -44,11 +46,12 @@ void TakeGuard(const QJsonValue &guard, TransferDetails &details)
     if (!guard.isObject())
         return;
     QList<GuardYear> years;
-    for (const QJsonValue year : guard[u"years"].toArray())
-        years.append(
-            {year[u"year"].toInt(), year[u"payroll"].toInteger(), year[u"invoice"].toInteger()});
+    for (const QJsonValue year : guard[QLatin1StringView("years")].toArray())
+        years.append({year[QLatin1StringView("year")].toInt(),
+                      year[QLatin1StringView("payroll")].toInteger(),
+                      year[QLatin1StringView("invoice")].toInteger()});
     details.deleteGuard = years;
-    details.guardFailure = guard[u"failure"].toString();
+    details.guardFailure = guard[QLatin1StringView("failure")].toString();
 }
 
 // The entry read again from its line; the line parsed when the journal was read.
@@ -81,12 +84,12 @@ QString OutcomeText(Outcome outcome)
 
 void TakeStarted(const QJsonObject &entry, TransferRecord &record)
 {
-    record.user = entry[u"user"].toString();
-    record.machine = entry[u"machine"].toString();
-    record.client = entry[u"client"].toInt();
-    record.year = entry[u"year"].toInt();
-    record.from = SettingOf(entry[u"from"]);
-    record.to = SettingOf(entry[u"to"]);
+    record.user = entry[QLatin1StringView("user")].toString();
+    record.machine = entry[QLatin1StringView("machine")].toString();
+    record.client = entry[QLatin1StringView("client")].toInt();
+    record.year = entry[QLatin1StringView("year")].toInt();
+    record.from = SettingOf(entry[QLatin1StringView("from")]);
+    record.to = SettingOf(entry[QLatin1StringView("to")]);
 }
 
 // A transfer the re-check or the delete guard stopped sent no change; one kept out by another
@@ -94,17 +97,17 @@ void TakeStarted(const QJsonObject &entry, TransferRecord &record)
 // closing connection.
 void TakeEnded(const QJsonObject &entry, TransferRecord &record)
 {
-    const QString recordedOutcome = entry[u"outcome"].toString();
+    const QString recordedOutcome = entry[QLatin1StringView("outcome")].toString();
     if (recordedOutcome == u"committed") {
         record.endOutcome = Outcome::Done;
         return;
     }
-    const QString failure = entry[u"failure"].toString();
+    const QString failure = entry[QLatin1StringView("failure")].toString();
     if (failure.contains(RollbackFailedText) || recordedOutcome != u"rolled back") {
         record.endOutcome = Outcome::Failed;
         return;
     }
-    const QString failedStep = entry[u"failedStep"].toString();
+    const QString failedStep = entry[QLatin1StringView("failedStep")].toString();
     record.endOutcome = (failedStep == u"recheck" || failedStep == u"deleteGuard") &&
                                 !failure.startsWith(BusyPrefix)
                             ? Outcome::Refused
@@ -141,7 +144,7 @@ bool TransferRecord::sourceDeleted() const
     if (outcome() != Outcome::Done)
         return false;
     const QJsonObject ended = endedEntry();
-    if (ended[u"deletedRow"].isObject())
+    if (ended[QLatin1StringView("deletedRow")].isObject())
         return true;
     const QList<Statement> statements = StatementsOf(ended);
     return std::any_of(statements.cbegin(), statements.cend(), [](const Statement &statement) {
@@ -155,17 +158,17 @@ TransferDetails DetailsOf(const TransferRecord &record)
     const QJsonObject started = record.startedEntry();
     const QJsonObject ended = record.endedEntry();
     TransferDetails details;
-    details.program = started[u"program"].toString();
-    details.version = started[u"version"].toString();
-    details.backend = started[u"backend"].toString();
-    details.location = started[u"location"].toString();
-    details.deleteSource = started[u"deleteSource"].toBool();
+    details.program = started[QLatin1StringView("program")].toString();
+    details.version = started[QLatin1StringView("version")].toString();
+    details.backend = started[QLatin1StringView("backend")].toString();
+    details.location = started[QLatin1StringView("location")].toString();
+    details.deleteSource = started[QLatin1StringView("deleteSource")].toBool();
     details.statements = StatementsOf(ended);
-    TakeGuard(ended[u"deleteGuard"], details);
-    details.recordedOutcome = ended[u"outcome"].toString();
-    details.failedStep = ended[u"failedStep"].toString();
-    details.failure = ended[u"failure"].toString();
-    if (const QJsonValue row = ended[u"deletedRow"]; row.isObject())
+    TakeGuard(ended[QLatin1StringView("deleteGuard")], details);
+    details.recordedOutcome = ended[QLatin1StringView("outcome")].toString();
+    details.failedStep = ended[QLatin1StringView("failedStep")].toString();
+    details.failure = ended[QLatin1StringView("failure")].toString();
+    if (const QJsonValue row = ended[QLatin1StringView("deletedRow")]; row.isObject())
         details.deletedRow = row.toObject();
     return details;
 }
