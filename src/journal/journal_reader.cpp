@@ -145,22 +145,46 @@ QList<TransferRecord> ReadFileRecords(const QByteArray &bytes, const QString &fi
     return reader.takeRecords();
 }
 
-// The files' transfers in one list, newest first. Sorts keys and moves each record once, into a
-// list of its final size: records are large, and a large journal holds many.
+// Moves every record to the place order gives it: order[i] is the index of the record that
+// belongs at i. Follows the permutation's cycles, so that no second list of records is made.
+void Permute(QList<TransferRecord> &records, const std::vector<qsizetype> &order)
+{
+    std::vector<bool> placed(order.size(), false);
+    for (qsizetype start = 0; start < records.size(); ++start) {
+        if (placed[start])
+            continue;
+        TransferRecord held = std::move(records[start]);
+        qsizetype target = start;
+        for (qsizetype source = order[target]; source != start; source = order[target]) {
+            records[target] = std::move(records[source]);
+            placed[target] = true;
+            target = source;
+        }
+        records[target] = std::move(held);
+        placed[target] = true;
+    }
+}
+
+// The files' transfers in one list, newest first; records of the same time by file and line.
 QList<TransferRecord> NewestFirst(std::vector<QList<TransferRecord>> &files)
 {
+    QList<TransferRecord> all;
+    for (QList<TransferRecord> &file : files) {
+        all.append(std::move(file));
+        file = {};
+    }
     struct Key
     {
         qint64 time;
         const QString *file;
         qint64 lineNumber;
-        TransferRecord *record;
+        qsizetype index;
     };
     std::vector<Key> keys;
-    for (QList<TransferRecord> &file : files)
-        for (TransferRecord &record : file)
-            keys.push_back(
-                {record.time().toMSecsSinceEpoch(), &record.file, record.lineNumber, &record});
+    keys.reserve(all.size());
+    for (qsizetype index = 0; index < all.size(); ++index)
+        keys.push_back({all[index].time().toMSecsSinceEpoch(), &all[index].file,
+                        all[index].lineNumber, index});
     std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
         if (a.time != b.time)
             return a.time > b.time;
@@ -168,11 +192,12 @@ QList<TransferRecord> NewestFirst(std::vector<QList<TransferRecord>> &files)
             return *a.file < *b.file;
         return a.lineNumber > b.lineNumber;
     });
-    QList<TransferRecord> sorted;
-    sorted.reserve(qsizetype(keys.size()));
+    std::vector<qsizetype> order;
+    order.reserve(keys.size());
     for (const Key &key : keys)
-        sorted.append(std::move(*key.record));
-    return sorted;
+        order.push_back(key.index);
+    Permute(all, order);
+    return all;
 }
 
 } // namespace
