@@ -354,6 +354,52 @@ private slots:
         QVERIFY(!contents.empty);
     }
 
+    // Two files of ten transfers each, one with Windows line breaks, a damaged line inside every
+    // transfer, their days interleaved and the same day in both files: each transfer's details
+    // come from its own two lines, and the order is newest first, then by file.
+    void detailsComeFromEachTransfersOwnLines()
+    {
+        QTemporaryDir folder;
+        const auto day = [](int number) { return (number * 7) % 10 + 1; };
+        for (const int file : {1, 2}) {
+            QByteArray bytes;
+            for (int number = 0; number < 10; ++number) {
+                TransferStart start = SampleStart(file, 2026, 150, 200, false);
+                start.transferId = QStringLiteral("%1-%2").arg(file).arg(number);
+                const QString date =
+                    QStringLiteral("2026-03-%1").arg(day(number), 2, 10, QLatin1Char('0'));
+                bytes += StartedLine(start, date + QStringLiteral("T09:00:00.000Z"),
+                                     QStringLiteral("ola")) +
+                         "{skadet\n" +
+                         EndedLine(CommittedEnd(start.transferId, file * 100 + number, number),
+                                   date + QStringLiteral("T09:00:01.000Z"));
+            }
+            if (file == 2)
+                bytes.replace('\n', "\r\n");
+            WriteFile(TransferJournalFile(folder.path(), file, 2026), bytes);
+        }
+
+        const Contents contents = ReadJournal(folder.path());
+        QCOMPARE(contents.damaged.size(), 20);
+        QStringList order;
+        for (const TransferRecord &record : contents.transfers) {
+            order.append(record.transferId);
+            const qint64 file = record.transferId.section(u'-', 0, 0).toInt();
+            const qint64 number = record.transferId.section(u'-', 1, 1).toInt();
+            QCOMPARE(record.startedEntry()[QStringLiteral("transfer")].toString(),
+                     record.transferId);
+            QCOMPARE(record.endedEntry()[QStringLiteral("transfer")].toString(), record.transferId);
+            QCOMPARE(record.payrollRows(), file * 100 + number);
+            QCOMPARE(DetailsOf(record).statements.at(1).rowsChanged, number);
+        }
+        // Day d is the one of transfer number (d - 1) * 3 % 10 in both files.
+        QStringList expected;
+        for (int shownDay = 10; shownDay >= 1; --shownDay)
+            for (const int file : {1, 2})
+                expected.append(QStringLiteral("%1-%2").arg(file).arg((shownDay - 1) * 3 % 10));
+        QCOMPARE(order, expected);
+    }
+
     void missingAndEmptyFoldersSaySo()
     {
         QTemporaryDir empty;
