@@ -41,40 +41,46 @@ struct Setting
     QString description;
 };
 
+// Where one entry's line lies in its file's bytes.
+struct LineSpan
+{
+    qsizetype at = 0;
+    qsizetype size = 0;
+};
+
+// One transfer as read: what the table shows and filters by is taken from its entries while
+// they are read; the rest (statements, guard counts, deleted row) is read again from the entries'
+// lines, kept in the file's bytes, when asked for, so that opening a large journal builds and
+// holds no more than it must.
 struct TransferRecord
 {
     QString transferId;
     QString file;          // the journal file the entries came from
     qint64 lineNumber = 0; // the "started" entry's line, else the "ended" entry's
-    bool hasStart = false;
-    bool hasEnd = false;
+    QByteArray fileBytes;  // the whole file, shared by its transfers
+    LineSpan startedLine;
+    LineSpan endedLine;
 
     // From the "started" entry.
     QDateTime startTime; // UTC
     QString user;
     QString machine;
-    QString program;
-    QString version;
-    QString backend;
-    QString location;
     qint32 client = 0;
     qint32 year = 0;
     Setting from;
     Setting to;
-    bool deleteSource = false;
 
     // From the "ended" entry.
     QDateTime endTime; // UTC
-    QList<Statement> statements;
-    std::optional<QList<GuardYear>> deleteGuard;
-    QString guardFailure;
-    QString recordedOutcome; // "committed" or "rolled back"
-    QString failedStep;
-    QString failure;
-    // The deleted Payroll row's values; absent in older entries and when nothing was deleted.
-    std::optional<QJsonObject> deletedRow;
+    Outcome endOutcome = Outcome::Unfinished;
 
-    Outcome outcome() const;
+    bool hasStart() const { return startTime.isValid(); }
+    bool hasEnd() const { return endTime.isValid(); }
+    // The entries parsed again; empty when missing.
+    QJsonObject startedEntry() const;
+    QJsonObject endedEntry() const;
+
+    Outcome outcome() const { return endOutcome; }
     // The start's time, or the end's when the "started" entry is missing.
     QDateTime time() const;
     // Rows the payroll and invoice updates changed; nullopt when not run or not told.
@@ -83,6 +89,41 @@ struct TransferRecord
     // The transaction that deleted the source was committed.
     bool sourceDeleted() const;
 };
+
+} // namespace Journal
+
+// Every member moves as its bytes, so the lists of a large journal grow without moving records
+// one by one.
+Q_DECLARE_TYPEINFO(Journal::TransferRecord, Q_RELOCATABLE_TYPE);
+
+namespace Journal {
+
+// Reads the entries' fields the table shows and filters by into record.
+void TakeStarted(const QJsonObject &entry, TransferRecord &record);
+void TakeEnded(const QJsonObject &entry, TransferRecord &record);
+
+// What the details pane and the search read beyond the table's columns.
+struct TransferDetails
+{
+    // From the "started" entry.
+    QString program;
+    QString version;
+    QString backend;
+    QString location;
+    bool deleteSource = false;
+
+    // From the "ended" entry.
+    QList<Statement> statements;
+    std::optional<QList<GuardYear>> deleteGuard;
+    QString guardFailure;
+    QString recordedOutcome; // "committed" or "rolled back"
+    QString failedStep;
+    QString failure;
+    // The deleted Payroll row's values; absent in older entries and when nothing was deleted.
+    std::optional<QJsonObject> deletedRow;
+};
+
+TransferDetails DetailsOf(const TransferRecord &record);
 
 // A line that is not a journal entry, with why.
 struct DamagedLine

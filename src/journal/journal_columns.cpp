@@ -53,7 +53,7 @@ QString ColumnTitle(Column column)
 
 QString CellText(const TransferRecord &record, Column column)
 {
-    if (!record.hasStart && column != Column::Time && column != Column::PayrollRows &&
+    if (!record.hasStart() && column != Column::Time && column != Column::PayrollRows &&
         column != Column::InvoiceRows && column != Column::SourceDeleted &&
         column != Column::Outcome)
         return QStringLiteral("(startlinjen mangler)");

@@ -29,9 +29,9 @@ QString ValueText(const QJsonValue &value)
         .mid(1);
 }
 
-void AppendStart(const TransferRecord &record, QStringList &lines)
+void AppendStart(const TransferRecord &record, const TransferDetails &details, QStringList &lines)
 {
-    if (!record.hasStart) {
+    if (!record.hasStart()) {
         lines << QStringLiteral("Startlinjen til denne overføringen mangler eller er skadet.");
         return;
     }
@@ -41,14 +41,14 @@ void AppendStart(const TransferRecord &record, QStringList &lines)
           << QStringLiteral("FRA gridcol: %1 %2").arg(record.from.id).arg(record.from.description)
           << QStringLiteral("TIL gridcol: %1 %2").arg(record.to.id).arg(record.to.description)
           << QStringLiteral("Slett FRA gridcol etter overføring: %1")
-                 .arg(record.deleteSource ? QStringLiteral("ja") : QStringLiteral("nei"))
-          << QStringLiteral("Database: %1 %2").arg(record.backend, record.location)
-          << QStringLiteral("Program: %1 %2").arg(record.program, record.version);
+                 .arg(details.deleteSource ? QStringLiteral("ja") : QStringLiteral("nei"))
+          << QStringLiteral("Database: %1 %2").arg(details.backend, details.location)
+          << QStringLiteral("Program: %1 %2").arg(details.program, details.version);
 }
 
-void AppendEnd(const TransferRecord &record, QStringList &lines)
+void AppendEnd(const TransferRecord &record, const TransferDetails &details, QStringList &lines)
 {
-    if (!record.hasEnd) {
+    if (!record.hasEnd()) {
         lines << QStringLiteral("UAVSLUTTET: overføringen har ingen sluttlinje. Programmet ble "
                                 "avbrutt eller maskinen stoppet: kontroller radene før noe "
                                 "annet.");
@@ -56,28 +56,28 @@ void AppendEnd(const TransferRecord &record, QStringList &lines)
     }
     lines << QStringLiteral("Avsluttet: %1").arg(LocalTimeText(record.endTime))
           << QStringLiteral("Utfall: %1").arg(OutcomeText(record.outcome()));
-    if (!record.failedStep.isEmpty())
-        lines << QStringLiteral("Feilet i steg: %1").arg(record.failedStep);
-    if (!record.failure.isEmpty())
-        lines << record.failure;
+    if (!details.failedStep.isEmpty())
+        lines << QStringLiteral("Feilet i steg: %1").arg(details.failedStep);
+    if (!details.failure.isEmpty())
+        lines << details.failure;
     lines << QString() << QStringLiteral("Setninger:");
-    if (record.statements.isEmpty())
+    if (details.statements.isEmpty())
         lines << QStringLiteral("  (ingen)");
-    for (const Statement &statement : record.statements)
+    for (const Statement &statement : details.statements)
         lines << QStringLiteral("  %1 — %2").arg(statement.sql, RowsText(statement));
-    if (record.deleteGuard) {
+    if (details.deleteGuard) {
         lines << QString() << QStringLiteral("Kontroll før sletting (transer som viser til FRA):");
-        for (const GuardYear &year : *record.deleteGuard)
+        for (const GuardYear &year : *details.deleteGuard)
             lines << QStringLiteral("  %1: %2 lønnstranser, %3 fakturatranser")
                          .arg(year.year)
                          .arg(year.payroll)
                          .arg(year.invoice);
-        if (!record.guardFailure.isEmpty())
-            lines << QStringLiteral("  Tellingen stoppet: %1").arg(record.guardFailure);
+        if (!details.guardFailure.isEmpty())
+            lines << QStringLiteral("  Tellingen stoppet: %1").arg(details.guardFailure);
     }
-    if (record.deletedRow) {
+    if (details.deletedRow) {
         lines << QString() << QStringLiteral("Slettet lønnsinnstilling:");
-        for (auto field = record.deletedRow->constBegin(); field != record.deletedRow->constEnd();
+        for (auto field = details.deletedRow->constBegin(); field != details.deletedRow->constEnd();
              ++field)
             lines << QStringLiteral("  %1 = %2").arg(field.key(), ValueText(field.value()));
     }
@@ -88,9 +88,10 @@ void AppendEnd(const TransferRecord &record, QStringList &lines)
 QString DetailsText(const TransferRecord &record)
 {
     QStringList lines{QStringLiteral("Overføring %1").arg(record.transferId)};
-    AppendStart(record, lines);
+    const TransferDetails details = DetailsOf(record);
+    AppendStart(record, details, lines);
     lines << QString();
-    AppendEnd(record, lines);
+    AppendEnd(record, details, lines);
     lines << QString()
           << QStringLiteral("Journal: %1, linje %2")
                  .arg(QDir::toNativeSeparators(record.file))

@@ -20,21 +20,22 @@ bool TextMatches(const TransferRecord &record, const QString &text)
 
 QString SearchableText(const TransferRecord &record)
 {
+    const TransferDetails details = DetailsOf(record);
     QStringList texts{record.transferId,
                       record.user,
                       record.machine,
-                      record.location,
-                      record.backend,
-                      record.version,
+                      details.location,
+                      details.backend,
+                      details.version,
                       record.from.description,
                       record.to.description,
-                      record.failedStep,
-                      record.failure,
-                      record.guardFailure,
+                      details.failedStep,
+                      details.failure,
+                      details.guardFailure,
                       OutcomeText(record.outcome()),
                       QString::number(record.from.id),
                       QString::number(record.to.id)};
-    for (const Statement &statement : record.statements)
+    for (const Statement &statement : details.statements)
         texts << statement.sql << statement.failure;
     return texts.join(u'\n');
 }

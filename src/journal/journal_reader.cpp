@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -30,7 +29,7 @@ int Digits(QStringView text, qsizetype from, qsizetype count)
 // still go through it.
 QDateTime TimeOf(const QJsonObject &entry)
 {
-    const QString text = entry[u"time"].toString();
+    const QString text = entry[QLatin1StringView("time")].toString();
     if (text.size() == 24 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' &&
         text[13] == u':' && text[16] == u':' && text[19] == u'.' && text[23] == u'Z') {
         const QDate date(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
@@ -40,58 +39,6 @@ QDateTime TimeOf(const QJsonObject &entry)
             return QDateTime(date, time, Qt::UTC);
     }
     return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
-}
-
-Setting SettingOf(const QJsonValue &value)
-{
-    const QJsonObject object = value.toObject();
-    return {object[u"id"].toInt(), object[u"description"].toString()};
-}
-
-void TakeStart(const QJsonObject &entry, const QDateTime &time, TransferRecord &record)
-{
-    record.hasStart = true;
-    record.startTime = time;
-    record.user = entry[u"user"].toString();
-    record.machine = entry[u"machine"].toString();
-    record.program = entry[u"program"].toString();
-    record.version = entry[u"version"].toString();
-    record.backend = entry[u"backend"].toString();
-    record.location = entry[u"location"].toString();
-    record.client = entry[u"client"].toInt();
-    record.year = entry[u"year"].toInt();
-    record.from = SettingOf(entry[u"from"]);
-    record.to = SettingOf(entry[u"to"]);
-    record.deleteSource = entry[u"deleteSource"].toBool();
-}
-
-Statement StatementOf(const QJsonObject &object)
-{
-    Statement statement{object[u"sql"].toString(), std::nullopt, object[u"failure"].toString()};
-    if (const QJsonValue rows = object[u"rowsChanged"]; rows.isDouble())
-        statement.rowsChanged = rows.toInteger();
-    return statement;
-}
-
-void TakeEnd(const QJsonObject &entry, const QDateTime &time, TransferRecord &record)
-{
-    record.hasEnd = true;
-    record.endTime = time;
-    for (const QJsonValue statement : entry[u"statements"].toArray())
-        record.statements.append(StatementOf(statement.toObject()));
-    if (const QJsonValue guard = entry[u"deleteGuard"]; guard.isObject()) {
-        QList<GuardYear> years;
-        for (const QJsonValue year : guard[u"years"].toArray())
-            years.append({year[u"year"].toInt(), year[u"payroll"].toInteger(),
-                          year[u"invoice"].toInteger()});
-        record.deleteGuard = years;
-        record.guardFailure = guard[u"failure"].toString();
-    }
-    record.recordedOutcome = entry[u"outcome"].toString();
-    record.failedStep = entry[u"failedStep"].toString();
-    record.failure = entry[u"failure"].toString();
-    if (const QJsonValue row = entry[u"deletedRow"]; row.isObject())
-        record.deletedRow = row.toObject();
 }
 
 // Why a parsed line is no entry this reader can join; empty when it is one.
@@ -110,12 +57,9 @@ QString EntryProblem(const QString &kind, const QString &transferId, const QDate
 class FileReader
 {
 public:
-    // Room for expectedTransfers, so that growing moves no record.
-    FileReader(const QString &fileName, Contents &contents, qsizetype expectedTransfers)
-        : m_fileName(fileName), m_contents(contents)
+    FileReader(const QByteArray &bytes, const QString &fileName, Contents &contents)
+        : m_bytes(bytes), m_fileName(fileName), m_contents(contents)
     {
-        m_records.reserve(expectedTransfers);
-        m_indexById.reserve(expectedTransfers);
     }
 
     void readLine(QByteArrayView line, qint64 lineNumber)
@@ -132,21 +76,26 @@ public:
                                ? QStringLiteral("ikke gyldig JSON (%1)").arg(error.errorString())
                                : QStringLiteral("ikke et JSON-objekt"));
         const QJsonObject entry = document.object();
-        const QString kind = entry[u"entry"].toString();
-        const QString transferId = entry[u"transfer"].toString();
+        const QString kind = entry[QLatin1StringView("entry")].toString();
+        const QString transferId = entry[QLatin1StringView("transfer")].toString();
         const QDateTime time = TimeOf(entry);
         if (const QString problem = EntryProblem(kind, transferId, time); !problem.isEmpty())
             return damaged(line, lineNumber, problem);
         const bool started = kind == u"started";
         TransferRecord &record = recordOf(transferId, lineNumber);
-        if (started ? record.hasStart : record.hasEnd)
+        if (started ? record.hasStart() : record.hasEnd())
             return damaged(line, lineNumber,
                            QStringLiteral("overføringen har allerede en slik linje"));
+        const LineSpan span{line.data() - m_bytes.constData(), line.size()};
         if (started) {
             record.lineNumber = lineNumber;
-            TakeStart(entry, time, record);
+            record.startedLine = span;
+            record.startTime = time;
+            TakeStarted(entry, record);
         } else {
-            TakeEnd(entry, time, record);
+            record.endedLine = span;
+            record.endTime = time;
+            TakeEnded(entry, record);
         }
     }
 
@@ -167,10 +116,12 @@ private:
         TransferRecord &record = m_records.emplace_back();
         record.transferId = transferId;
         record.file = m_fileName;
+        record.fileBytes = m_bytes;
         record.lineNumber = lineNumber;
         return record;
     }
 
+    QByteArray m_bytes;
     QString m_fileName;
     Contents &m_contents;
     QList<TransferRecord> m_records;
@@ -181,7 +132,7 @@ private:
 QList<TransferRecord> ReadFileRecords(const QByteArray &bytes, const QString &fileName,
                                       Contents &contents)
 {
-    FileReader reader(fileName, contents, bytes.count('\n') / 2 + 1);
+    FileReader reader(bytes, fileName, contents);
     qint64 lineNumber = 0;
     qsizetype begin = 0;
     while (begin < bytes.size()) {
@@ -194,22 +145,46 @@ QList<TransferRecord> ReadFileRecords(const QByteArray &bytes, const QString &fi
     return reader.takeRecords();
 }
 
-// The files' transfers in one list, newest first. Sorts keys and moves each record once, into a
-// list of its final size: records are large, and a large journal holds many.
+// Moves every record to the place order gives it: order[i] is the index of the record that
+// belongs at i. Follows the permutation's cycles, so that no second list of records is made.
+void Permute(QList<TransferRecord> &records, const std::vector<qsizetype> &order)
+{
+    std::vector<bool> placed(order.size(), false);
+    for (qsizetype start = 0; start < records.size(); ++start) {
+        if (placed[start])
+            continue;
+        TransferRecord held = std::move(records[start]);
+        qsizetype target = start;
+        for (qsizetype source = order[target]; source != start; source = order[target]) {
+            records[target] = std::move(records[source]);
+            placed[target] = true;
+            target = source;
+        }
+        records[target] = std::move(held);
+        placed[target] = true;
+    }
+}
+
+// The files' transfers in one list, newest first; records of the same time by file and line.
 QList<TransferRecord> NewestFirst(std::vector<QList<TransferRecord>> &files)
 {
+    QList<TransferRecord> all;
+    for (QList<TransferRecord> &file : files) {
+        all.append(std::move(file));
+        file = {};
+    }
     struct Key
     {
         qint64 time;
         const QString *file;
         qint64 lineNumber;
-        TransferRecord *record;
+        qsizetype index;
     };
     std::vector<Key> keys;
-    for (QList<TransferRecord> &file : files)
-        for (TransferRecord &record : file)
-            keys.push_back(
-                {record.time().toMSecsSinceEpoch(), &record.file, record.lineNumber, &record});
+    keys.reserve(all.size());
+    for (qsizetype index = 0; index < all.size(); ++index)
+        keys.push_back({all[index].time().toMSecsSinceEpoch(), &all[index].file,
+                        all[index].lineNumber, index});
     std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
         if (a.time != b.time)
             return a.time > b.time;
@@ -217,11 +192,12 @@ QList<TransferRecord> NewestFirst(std::vector<QList<TransferRecord>> &files)
             return *a.file < *b.file;
         return a.lineNumber > b.lineNumber;
     });
-    QList<TransferRecord> sorted;
-    sorted.reserve(qsizetype(keys.size()));
+    std::vector<qsizetype> order;
+    order.reserve(keys.size());
     for (const Key &key : keys)
-        sorted.append(std::move(*key.record));
-    return sorted;
+        order.push_back(key.index);
+    Permute(all, order);
+    return all;
 }
 
 } // namespace

@@ -1,17 +1,66 @@
 #include "journal.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace Journal {
 namespace {
 
 const QString BusyPrefix = QStringLiteral("FEIL - Et annet program arbeider");
 const QString RollbackFailedText = QStringLiteral("Tilbakerullingen feilet også");
 
-std::optional<qint64> RowsOf(const QList<Statement> &statements, QStringView table)
+Setting SettingOf(const QJsonValue &value)
 {
-    for (const Statement &statement : statements)
+    const QJsonObject object = value.toObject();
+    return {object[QLatin1StringView("id")].toInt(),
+            object[QLatin1StringView("description")].toString()};
+}
+
+Statement StatementOf(const QJsonObject &object)
+{
+    Statement statement{object[QLatin1StringView("sql")].toString(), std::nullopt,
+                        object[QLatin1StringView("failure")].toString()};
+    if (const QJsonValue rows = object[QLatin1StringView("rowsChanged")]; rows.isDouble())
+        statement.rowsChanged = rows.toInteger();
+    return statement;
+}
+
+QList<Statement> StatementsOf(const QJsonObject &ended)
+{
+    QList<Statement> statements;
+    for (const QJsonValue statement : ended[QLatin1StringView("statements")].toArray())
+        statements.append(StatementOf(statement.toObject()));
+    return statements;
+}
+
+std::optional<qint64> RowsOf(const QJsonObject &ended, QStringView table)
+{
+    for (const Statement &statement : StatementsOf(ended))
         if (statement.sql.startsWith(u"UPDATE ty..") && statement.sql.contains(table))
             return statement.failure.isEmpty() ? statement.rowsChanged : std::nullopt;
     return std::nullopt;
+}
+
+void TakeGuard(const QJsonValue &guard, TransferDetails &details)
+{
+    if (!guard.isObject())
+        return;
+    QList<GuardYear> years;
+    for (const QJsonValue year : guard[QLatin1StringView("years")].toArray())
+        years.append({year[QLatin1StringView("year")].toInt(),
+                      year[QLatin1StringView("payroll")].toInteger(),
+                      year[QLatin1StringView("invoice")].toInteger()});
+    details.deleteGuard = years;
+    details.guardFailure = guard[QLatin1StringView("failure")].toString();
+}
+
+// The entry read again from its line; the line parsed when the journal was read.
+QJsonObject EntryAt(const QByteArray &bytes, LineSpan line)
+{
+    if (line.size == 0)
+        return {};
+    return QJsonDocument::fromJson(QByteArray::fromRawData(bytes.constData() + line.at, line.size))
+        .object();
 }
 
 } // namespace
@@ -33,48 +82,95 @@ QString OutcomeText(Outcome outcome)
     return {};
 }
 
+void TakeStarted(const QJsonObject &entry, TransferRecord &record)
+{
+    record.user = entry[QLatin1StringView("user")].toString();
+    record.machine = entry[QLatin1StringView("machine")].toString();
+    record.client = entry[QLatin1StringView("client")].toInt();
+    record.year = entry[QLatin1StringView("year")].toInt();
+    record.from = SettingOf(entry[QLatin1StringView("from")]);
+    record.to = SettingOf(entry[QLatin1StringView("to")]);
+}
+
 // A transfer the re-check or the delete guard stopped sent no change; one kept out by another
 // program's lock is an ordinary rollback, and one whose rollback failed left changes to the
 // closing connection.
-Outcome TransferRecord::outcome() const
+void TakeEnded(const QJsonObject &entry, TransferRecord &record)
 {
-    if (!hasEnd)
-        return Outcome::Unfinished;
-    if (recordedOutcome == u"committed")
-        return Outcome::Done;
-    if (failure.contains(RollbackFailedText) || recordedOutcome != u"rolled back")
-        return Outcome::Failed;
-    if ((failedStep == u"recheck" || failedStep == u"deleteGuard") &&
-        !failure.startsWith(BusyPrefix))
-        return Outcome::Refused;
-    return Outcome::RolledBack;
+    const QString recordedOutcome = entry[QLatin1StringView("outcome")].toString();
+    if (recordedOutcome == u"committed") {
+        record.endOutcome = Outcome::Done;
+        return;
+    }
+    const QString failure = entry[QLatin1StringView("failure")].toString();
+    if (failure.contains(RollbackFailedText) || recordedOutcome != u"rolled back") {
+        record.endOutcome = Outcome::Failed;
+        return;
+    }
+    const QString failedStep = entry[QLatin1StringView("failedStep")].toString();
+    record.endOutcome = (failedStep == u"recheck" || failedStep == u"deleteGuard") &&
+                                !failure.startsWith(BusyPrefix)
+                            ? Outcome::Refused
+                            : Outcome::RolledBack;
+}
+
+QJsonObject TransferRecord::startedEntry() const
+{
+    return EntryAt(fileBytes, startedLine);
+}
+
+QJsonObject TransferRecord::endedEntry() const
+{
+    return EntryAt(fileBytes, endedLine);
 }
 
 QDateTime TransferRecord::time() const
 {
-    return hasStart ? startTime : endTime;
+    return hasStart() ? startTime : endTime;
 }
 
 std::optional<qint64> TransferRecord::payrollRows() const
 {
-    return RowsOf(statements, u"TransPayroll");
+    return RowsOf(endedEntry(), u"TransPayroll");
 }
 
 std::optional<qint64> TransferRecord::invoiceRows() const
 {
-    return RowsOf(statements, u"TransInvoice");
+    return RowsOf(endedEntry(), u"TransInvoice");
 }
 
 bool TransferRecord::sourceDeleted() const
 {
     if (outcome() != Outcome::Done)
         return false;
-    if (deletedRow)
+    const QJsonObject ended = endedEntry();
+    if (ended[QLatin1StringView("deletedRow")].isObject())
         return true;
+    const QList<Statement> statements = StatementsOf(ended);
     return std::any_of(statements.cbegin(), statements.cend(), [](const Statement &statement) {
         return statement.sql.startsWith(u"DELETE FROM t..Payroll") && statement.failure.isEmpty() &&
                statement.rowsChanged.value_or(1) > 0;
     });
+}
+
+TransferDetails DetailsOf(const TransferRecord &record)
+{
+    const QJsonObject started = record.startedEntry();
+    const QJsonObject ended = record.endedEntry();
+    TransferDetails details;
+    details.program = started[QLatin1StringView("program")].toString();
+    details.version = started[QLatin1StringView("version")].toString();
+    details.backend = started[QLatin1StringView("backend")].toString();
+    details.location = started[QLatin1StringView("location")].toString();
+    details.deleteSource = started[QLatin1StringView("deleteSource")].toBool();
+    details.statements = StatementsOf(ended);
+    TakeGuard(ended[QLatin1StringView("deleteGuard")], details);
+    details.recordedOutcome = ended[QLatin1StringView("outcome")].toString();
+    details.failedStep = ended[QLatin1StringView("failedStep")].toString();
+    details.failure = ended[QLatin1StringView("failure")].toString();
+    if (const QJsonValue row = ended[QLatin1StringView("deletedRow")]; row.isObject())
+        details.deletedRow = row.toObject();
+    return details;
 }
 
 } // namespace Journal

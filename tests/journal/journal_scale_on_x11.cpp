@@ -34,30 +34,22 @@ void WriteDay(const QString &folder)
 
     TransferStart rolledBack = SampleStart(2147483647, 2026, 400, 500, false);
     rolledBack.transferId = QStringLiteral("rolled");
-    TransferEnd rollback;
-    rollback.transferId = rolledBack.transferId;
-    rollback.outcome = QStringLiteral("rolled back");
-    rollback.failedStep = QStringLiteral("begin");
-    rollback.failure = QStringLiteral("FEIL - Et annet program arbeider med klientens data akkurat "
-                                      "nå, så overføringen kunne ikke vente lenger.");
     TransferStart refused = SampleStart(2147483647, 2026, 500, 600, true);
     refused.transferId = QStringLiteral("refused");
-    TransferEnd refusal;
-    refusal.transferId = refused.transferId;
-    refusal.outcome = QStringLiteral("rolled back");
-    refusal.failedStep = QStringLiteral("deleteGuard");
-    refusal.failure = QStringLiteral("FEIL - Lønnsart 500 brukes fortsatt i 2025.");
     TransferStart unfinished = SampleStart(2147483647, 2026, 600, 700, true);
     unfinished.transferId = QStringLiteral("unfinished");
+    const QString user = QStringLiteral("kari.nordmann");
     WriteFile(TransferJournalFile(folder, 2147483647, 2026),
-              StartedLine(rolledBack, QStringLiteral("2026-01-05T08:00:00.000Z"),
-                          QStringLiteral("kari.nordmann")) +
-                  EndedLine(rollback, QStringLiteral("2026-01-05T08:00:05.000Z")) +
-                  StartedLine(refused, QStringLiteral("2026-01-06T08:00:00.000Z"),
-                              QStringLiteral("kari.nordmann")) +
-                  EndedLine(refusal, QStringLiteral("2026-01-06T08:00:01.000Z")) +
-                  StartedLine(unfinished, QStringLiteral("2026-01-07T08:00:00.000Z"),
-                              QStringLiteral("kari.nordmann")));
+              RolledBackLines(rolledBack, user, QStringLiteral("2026-01-05T08:00:00.000Z"),
+                              QStringLiteral("2026-01-05T08:00:05.000Z"), QStringLiteral("begin"),
+                              QStringLiteral("FEIL - Et annet program arbeider med klientens "
+                                             "data akkurat nå, så overføringen kunne ikke vente "
+                                             "lenger.")) +
+                  RolledBackLines(refused, user, QStringLiteral("2026-01-06T08:00:00.000Z"),
+                                  QStringLiteral("2026-01-06T08:00:01.000Z"),
+                                  QStringLiteral("deleteGuard"),
+                                  QStringLiteral("FEIL - Lønnsart 500 brukes fortsatt i 2025.")) +
+                  StartedLine(unfinished, QStringLiteral("2026-01-07T08:00:00.000Z"), user));
 }
 
 qreal RequestedScale()

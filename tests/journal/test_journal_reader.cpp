@@ -158,16 +158,17 @@ private slots:
         QTEST(CellText(record, Column::PayrollRows), "payroll");
         QTEST(CellText(record, Column::InvoiceRows), "invoice");
         QTEST(CellText(record, Column::SourceDeleted), "deleted");
-        QTEST(int(record.statements.size()), "statements");
-        QTEST(record.deleteGuard ? int(record.deleteGuard->size()) : -1, "guardYears");
-        QTEST(record.failedStep, "failedStep");
+        const TransferDetails details = DetailsOf(record);
+        QTEST(int(details.statements.size()), "statements");
+        QTEST(details.deleteGuard ? int(details.deleteGuard->size()) : -1, "guardYears");
+        QTEST(details.failedStep, "failedStep");
         QCOMPARE(CellText(record, Column::ClientAndYear), QStringLiteral("1001 / 2026"));
         QCOMPARE(CellText(record, Column::From), QStringLiteral("150 Lønnsart 150"));
         QCOMPARE(CellText(record, Column::To), QStringLiteral("200 Lønnsart 200"));
-        QCOMPARE(record.location, QStringLiteral("/srv/lonn/data"));
-        QCOMPARE(record.deleteSource, deleteSource);
-        QVERIFY(record.startTime.isValid());
-        QCOMPARE(record.hasEnd, run != Run::Killed);
+        QCOMPARE(details.location, QStringLiteral("/srv/lonn/data"));
+        QCOMPARE(details.deleteSource, deleteSource);
+        QVERIFY(record.hasStart());
+        QCOMPARE(record.hasEnd(), run != Run::Killed);
         QCOMPARE(record.lineNumber, 1);
     }
 
@@ -186,26 +187,30 @@ private slots:
         const Contents contents = ReadOne(path);
         QCOMPARE(contents.transfers.size(), 2);
         const auto byStep = [&](const QString &step) {
-            return *std::find_if(contents.transfers.cbegin(), contents.transfers.cend(),
-                                 [&](const TransferRecord &r) { return r.failedStep == step; });
+            return *std::find_if(
+                contents.transfers.cbegin(), contents.transfers.cend(),
+                [&](const TransferRecord &r) { return DetailsOf(r).failedStep == step; });
         };
-        const TransferRecord refused = byStep(QStringLiteral("deleteGuard"));
+        const TransferRecord refusedRecord = byStep(QStringLiteral("deleteGuard"));
+        const TransferRecord failedRecord = byStep(QStringLiteral("updateInvoice"));
+        const TransferDetails refused = DetailsOf(refusedRecord);
+        const TransferDetails failed = DetailsOf(failedRecord);
         QCOMPARE(refused.deleteGuard->at(1).year, 2025);
         QCOMPARE(refused.deleteGuard->at(1).payroll, 5);
         QCOMPARE(refused.deleteGuard->at(1).invoice, 1);
         QCOMPARE(refused.failure, QStringLiteral("FEIL - Lønnsinnstilling 150 er i bruk i 2025."));
-        const TransferRecord failed = byStep(QStringLiteral("updateInvoice"));
         QCOMPARE(failed.statements.at(0).rowsChanged, 3);
         QCOMPARE(failed.statements.at(1).rowsChanged, std::nullopt);
         QCOMPARE(failed.statements.at(1).failure, QStringLiteral("disk I/O error"));
-        QVERIFY(failed.transferId != refused.transferId);
-        const QString details = DetailsText(refused);
+        QVERIFY(failedRecord.transferId != refusedRecord.transferId);
+        const QString details = DetailsText(refusedRecord);
         QVERIFY2(details.contains(QStringLiteral("  2025: 5 lønnstranser, 1 fakturatranser")),
                  qPrintable(details));
         QVERIFY(details.contains(QStringLiteral("Database: QSQLITE /srv/lonn/data")));
-        QVERIFY(DetailsText(failed).contains(QStringLiteral(
-            "UPDATE ty..TransInvoice SET GridColRef=200 WHERE GridColRef=150 — feilet: disk I/O "
-            "error")));
+        QVERIFY(DetailsText(failedRecord)
+                    .contains(QStringLiteral("UPDATE ty..TransInvoice SET GridColRef=200 WHERE "
+                                             "GridColRef=150 — feilet: disk I/O "
+                                             "error")));
     }
 
     // The deleted row's values where the entry has them; older entries lack the key, and null
@@ -237,9 +242,10 @@ private slots:
                          contents);
         QCOMPARE(contents.transfers.size(), 1);
         const TransferRecord &record = contents.transfers.first();
-        QCOMPARE(record.deletedRow.has_value(), present);
+        const std::optional<QJsonObject> readRow = DetailsOf(record).deletedRow;
+        QCOMPARE(readRow.has_value(), present);
         if (present) {
-            QCOMPARE(QJsonValue(*record.deletedRow), deletedRow);
+            QCOMPARE(QJsonValue(*readRow), deletedRow);
             QVERIFY(DetailsText(record).contains(
                 QStringLiteral("  Description = Lønnsart 150\n  ID = 150")));
         }
@@ -346,6 +352,52 @@ private slots:
         QCOMPARE(lastTotal, 2);
         QVERIFY(!contents.missing);
         QVERIFY(!contents.empty);
+    }
+
+    // Two files of ten transfers each, one with Windows line breaks, a damaged line inside every
+    // transfer, their days interleaved and the same day in both files: each transfer's details
+    // come from its own two lines, and the order is newest first, then by file.
+    void detailsComeFromEachTransfersOwnLines()
+    {
+        QTemporaryDir folder;
+        const auto day = [](int number) { return (number * 7) % 10 + 1; };
+        for (const int file : {1, 2}) {
+            QByteArray bytes;
+            for (int number = 0; number < 10; ++number) {
+                TransferStart start = SampleStart(file, 2026, 150, 200, false);
+                start.transferId = QStringLiteral("%1-%2").arg(file).arg(number);
+                const QString date =
+                    QStringLiteral("2026-03-%1").arg(day(number), 2, 10, QLatin1Char('0'));
+                bytes += StartedLine(start, date + QStringLiteral("T09:00:00.000Z"),
+                                     QStringLiteral("ola")) +
+                         "{skadet\n" +
+                         EndedLine(CommittedEnd(start.transferId, file * 100 + number, number),
+                                   date + QStringLiteral("T09:00:01.000Z"));
+            }
+            if (file == 2)
+                bytes.replace('\n', "\r\n");
+            WriteFile(TransferJournalFile(folder.path(), file, 2026), bytes);
+        }
+
+        const Contents contents = ReadJournal(folder.path());
+        QCOMPARE(contents.damaged.size(), 20);
+        QStringList order;
+        for (const TransferRecord &record : contents.transfers) {
+            order.append(record.transferId);
+            const qint64 file = record.transferId.section(u'-', 0, 0).toInt();
+            const qint64 number = record.transferId.section(u'-', 1, 1).toInt();
+            QCOMPARE(record.startedEntry()[QStringLiteral("transfer")].toString(),
+                     record.transferId);
+            QCOMPARE(record.endedEntry()[QStringLiteral("transfer")].toString(), record.transferId);
+            QCOMPARE(record.payrollRows(), file * 100 + number);
+            QCOMPARE(DetailsOf(record).statements.at(1).rowsChanged, number);
+        }
+        // Day d is the one of transfer number (d - 1) * 3 % 10 in both files.
+        QStringList expected;
+        for (int shownDay = 10; shownDay >= 1; --shownDay)
+            for (const int file : {1, 2})
+                expected.append(QStringLiteral("%1-%2").arg(file).arg((shownDay - 1) * 3 % 10));
+        QCOMPARE(order, expected);
     }
 
     void missingAndEmptyFoldersSaySo()

@@ -28,17 +28,14 @@ void WriteSampleFolder(const QString &folder)
 
     TransferStart rolledBack = SampleStart(2002, 2026, 400, 500, false);
     rolledBack.transferId = QStringLiteral("rolled");
-    TransferEnd end;
-    end.transferId = rolledBack.transferId;
-    end.outcome = QStringLiteral("rolled back");
-    end.failedStep = QStringLiteral("begin");
-    end.failure = QStringLiteral("FEIL - ingen tilgang");
     TransferStart unfinished = SampleStart(2002, 2026, 500, 600, true);
     unfinished.transferId = QStringLiteral("unfinished");
     WriteFile(TransferJournalFile(folder, 2002, 2026),
-              StartedLine(rolledBack, QStringLiteral("2020-01-01T08:00:00.000Z"),
-                          QStringLiteral("kari")) +
-                  EndedLine(end, QStringLiteral("2020-01-01T08:00:01.000Z")) + "{ikke json\n" +
+              RolledBackLines(rolledBack, QStringLiteral("kari"),
+                              QStringLiteral("2020-01-01T08:00:00.000Z"),
+                              QStringLiteral("2020-01-01T08:00:01.000Z"), QStringLiteral("begin"),
+                              QStringLiteral("FEIL - ingen tilgang")) +
+                  "{ikke json\n" +
                   StartedLine(unfinished, QStringLiteral("2020-01-02T08:00:00.000Z"),
                               QStringLiteral("kari")));
 }

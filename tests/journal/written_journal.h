@@ -62,6 +62,19 @@ inline TransferEnd CommittedEnd(const QString &transferId, qint64 payroll, qint6
     return end;
 }
 
+// A transfer rolled back at failedStep with failure, as its "started" and "ended" lines.
+inline QByteArray RolledBackLines(const TransferStart &start, const QString &user,
+                                  const QString &startTime, const QString &endTime,
+                                  const QString &failedStep, const QString &failure)
+{
+    TransferEnd end;
+    end.transferId = start.transferId;
+    end.outcome = QStringLiteral("rolled back");
+    end.failedStep = failedStep;
+    end.failure = failure;
+    return StartedLine(start, startTime, user) + EndedLine(end, endTime);
+}
+
 inline void WriteFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
