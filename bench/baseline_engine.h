@@ -44,9 +44,14 @@ public:
     virtual std::string beginStatement() const = 0;
 
     // Prepares the three lookups of a setting once; lookup() runs them for one id and reads
-    // their values, as the dialog does for an id above 500.
+    // their values, as the dialog does for an id above 500, each statement in a transaction of
+    // its own.
     virtual void prepareLookups() = 0;
     virtual void lookup(int id) = 0;
+    // The same lookups read as the program reads the lookups of one typed id. Only on SQLite does
+    // the program read them in one transaction; elsewhere a BEGIN and a COMMIT would be round
+    // trips of their own, so there they run as lookup() runs them.
+    virtual void lookupGroup(int id) { lookup(id); }
 };
 
 } // namespace Bench

@@ -125,19 +125,23 @@ public:
     }
 
     // Keystrokes that complete each of ids in turn, in blocks interleaved with the baseline's
-    // lookups of the same ids; both connections stay open on one copy.
+    // lookups of the same ids, read as the program reads one typed id's lookups (as one group);
+    // both connections stay open on one copy.
     void lookups(const std::string &what, const std::vector<int> &ids, int keystrokes,
                  double target)
     {
         m_engine.makeCopy();
         m_dialog.driver().connectTo(m_client, m_year);
-        compareLookups("lookup per keystroke, " + what, ids, keystrokes, target,
-                       [&](int id) { return m_dialog.timeKeystroke(id); });
+        compareLookups(
+            "lookup per keystroke, " + what, ids, keystrokes, target,
+            [&](int id) { return m_dialog.timeKeystroke(id); },
+            [&](int id) { m_engine.lookupGroup(id); });
         m_dialog.driver().disconnect();
     }
 
     // The three lookups of the same id through the database object alone, without the dialog:
-    // what the login component and Qt SQL add, apart from the dialog's own work.
+    // what the login component and Qt SQL add, apart from the dialog's own work. Neither side
+    // groups its statements.
     void databaseObjectLookups(int id, int keystrokes)
     {
         m_engine.makeCopy();
@@ -146,21 +150,25 @@ public:
         if (!component->Loginn(m_client, QString(), QString(), connection, m_year))
             throw std::runtime_error("login refused: " + component->m_error().toStdString());
         KvorraLib::Database *database = connection->db();
-        compareLookups("the database object's GetSql alone, the same id again (no dialog)", {id},
-                       keystrokes, 0, [&](int lookedUp) {
-                           const QString idText = QString::number(lookedUp);
-                           const Bench::Stopwatch stopwatch;
-                           for (const char *query : lookupQueries) {
-                               QString strSql = QString::fromLatin1(query) + idText;
-                               database->GetSql(strSql, QStringLiteral("it"), QString());
-                           }
-                           return stopwatch.elapsedMicroseconds();
-                       });
+        compareLookups(
+            "the database object's GetSql alone, the same id again (no dialog)", {id}, keystrokes,
+            0,
+            [&](int lookedUp) {
+                const QString idText = QString::number(lookedUp);
+                const Bench::Stopwatch stopwatch;
+                for (const char *query : lookupQueries) {
+                    QString strSql = QString::fromLatin1(query) + idText;
+                    database->GetSql(strSql, QStringLiteral("it"), QString());
+                }
+                return stopwatch.elapsedMicroseconds();
+            },
+            [&](int lookedUp) { m_engine.lookup(lookedUp); });
     }
 
 private:
     void compareLookups(const std::string &what, const std::vector<int> &ids, int keystrokes,
-                        double target, const std::function<double(int)> &programLookup)
+                        double target, const std::function<double(int)> &programLookup,
+                        const std::function<void(int)> &baselineLookup)
     {
         m_engine.open();
         m_engine.prepareLookups();
@@ -180,7 +188,7 @@ private:
                 for (int stroke = 0; stroke < perBlock; ++stroke) {
                     const int id = ids[baselineNext++ % ids.size()];
                     const Bench::Stopwatch stopwatch;
-                    m_engine.lookup(id);
+                    baselineLookup(id);
                     times.push_back(stopwatch.elapsedMicroseconds());
                 }
                 return times;

@@ -100,6 +100,10 @@ void SqliteEngine::close()
         sqlite3_finalize(statement);
         statement = nullptr;
     }
+    sqlite3_finalize(m_groupBegin);
+    sqlite3_finalize(m_groupCommit);
+    m_groupBegin = nullptr;
+    m_groupCommit = nullptr;
     sqlite3_close(m_database);
     m_database = nullptr;
 }
@@ -115,6 +119,8 @@ void SqliteEngine::prepareLookups()
     for (size_t query = 0; query < m_lookups.size(); ++query)
         check(sqlite3_prepare_v2(m_database, lookupQueries[query], -1, &m_lookups[query], nullptr),
               lookupQueries[query]);
+    check(sqlite3_prepare_v2(m_database, "BEGIN", -1, &m_groupBegin, nullptr), "BEGIN");
+    check(sqlite3_prepare_v2(m_database, "COMMIT", -1, &m_groupCommit, nullptr), "COMMIT");
 }
 
 void SqliteEngine::lookup(int id)
@@ -127,6 +133,22 @@ void SqliteEngine::lookup(int id)
         }
         sqlite3_reset(statement);
     }
+}
+
+// A deferred BEGIN: the first lookup takes the shared lock and looks at the journal and the log
+// once for all three.
+void SqliteEngine::lookupGroup(int id)
+{
+    runPrepared(m_groupBegin, "BEGIN");
+    lookup(id);
+    runPrepared(m_groupCommit, "COMMIT");
+}
+
+void SqliteEngine::runPrepared(sqlite3_stmt *statement, const char *what)
+{
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    check(code == SQLITE_DONE ? SQLITE_OK : code, what);
 }
 
 void SqliteEngine::check(int code, const char *what) const

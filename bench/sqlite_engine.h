@@ -31,10 +31,12 @@ public:
     std::string beginStatement() const override { return "BEGIN IMMEDIATE"; }
     void prepareLookups() override;
     void lookup(int id) override;
+    void lookupGroup(int id) override;
 
 private:
     void openFolder(const QString &folder);
     void check(int code, const char *what) const;
+    void runPrepared(sqlite3_stmt *statement, const char *what);
 
     QString m_baseFolder;
     QString m_copyFolder;
@@ -42,6 +44,8 @@ private:
     QString m_yearFile;
     sqlite3 *m_database = nullptr;
     std::array<sqlite3_stmt *, 3> m_lookups{};
+    sqlite3_stmt *m_groupBegin = nullptr;
+    sqlite3_stmt *m_groupCommit = nullptr;
     std::string m_lastValue;
 };
 
