@@ -1,14 +1,19 @@
 // Opening a journal folder: the journal library's reading of 100 000 entries across 200 files
 // (records joined, sorted newest first) against reading the same files and parsing each line
 // with Qt's JSON alone, in alternating rounds. Then the peak memory of a process that holds what
-// the library read, against one that holds every line parsed by Qt's JSON.
+// the library read, against one that holds every line parsed by Qt's JSON. Then the search
+// field: the first search (which builds each transfer's searchable text) against matching every
+// transfer by parsing its lines, as a search without kept texts does, and each later keystroke
+// against QString::contains over the same texts in a plain QStringList.
 // Run: bench_journal [--entries N] [--files N] [--rounds N]
 // (bench_journal --hold-read FOLDER and --hold-parsed FOLDER are the memory runs' children.)
 #include "bench_timing.h"
 #include "child_process.h"
 #include "journal.h"
+#include "journal_filter.h"
 #include "journal_folder.h"
 #include "transfer_entries.h"
+#include "transfer_table_model.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,6 +132,93 @@ double PeakMebibytes(const char *program, const char *mode, const QString &folde
     return Bench::median(peaks);
 }
 
+// What an administrator types into the search field, one keystroke at a time: a setting's
+// description and a user's name.
+const QStringList TypedSearches = {QStringLiteral("Lønnsart 29"), QStringLiteral("ola 1001")};
+
+Journal::Filter Search(const QString &text)
+{
+    Journal::Filter filter;
+    filter.text = text;
+    return filter;
+}
+
+std::vector<double> TimeFirstSearch(const QList<Journal::TransferRecord> &transfers)
+{
+    TransferTableModel model;
+    model.setTransfers(transfers);
+    const Bench::Stopwatch stopwatch;
+    model.setFilter(Search(QStringLiteral("l")));
+    sink = model.rowCount();
+    return {stopwatch.elapsedMilliseconds()};
+}
+
+std::vector<double> TimeMatchingByParsing(const QList<Journal::TransferRecord> &transfers)
+{
+    const Bench::Stopwatch stopwatch;
+    const Journal::Filter filter = Search(QStringLiteral("l"));
+    qsizetype shown = 0;
+    for (const Journal::TransferRecord &record : transfers)
+        shown += Journal::Matches(record, filter);
+    sink = shown;
+    return {stopwatch.elapsedMilliseconds()};
+}
+
+// Each prefix of each typed search, as the field's text after each keystroke but the first.
+template <typename Keystroke> std::vector<double> TimeKeystrokes(Keystroke keystroke)
+{
+    std::vector<double> times;
+    for (const QString &typed : TypedSearches)
+        for (qsizetype length = 2; length <= typed.size(); ++length) {
+            const QString text = typed.left(length);
+            const Bench::Stopwatch stopwatch;
+            keystroke(text);
+            times.push_back(stopwatch.elapsedMicroseconds());
+        }
+    return times;
+}
+
+void BenchSearch(const QString &folder, int entries, int rounds)
+{
+    const QList<Journal::TransferRecord> transfers = Journal::ReadJournal(folder).transfers;
+    Bench::printRow(QStringLiteral("Journal: the first search over %1 entries (builds the kept "
+                                   "texts), vs matching each transfer by parsing its lines")
+                        .arg(entries)
+                        .toStdString(),
+                    Bench::timeInterleaved([&] { return TimeFirstSearch(transfers); },
+                                           [&] { return TimeMatchingByParsing(transfers); },
+                                           std::max(1, rounds / 3)),
+                    "ms", 0);
+
+    TransferTableModel model;
+    model.setTransfers(transfers);
+    model.setFilter(Search(QStringLiteral("l")));
+    QStringList texts;
+    for (const Journal::TransferRecord &record : transfers)
+        texts.append(Journal::SearchableText(record));
+    const auto searchModel = [&](const QString &text) {
+        model.setFilter(Search(text));
+        sink = model.rowCount();
+    };
+    const auto searchList = [&](const QString &text) {
+        const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+        QList<qsizetype> shown;
+        for (qsizetype index = 0; index < texts.size(); ++index)
+            if (std::all_of(words.cbegin(), words.cend(), [&](const QString &word) {
+                    return texts[index].contains(word, Qt::CaseInsensitive);
+                }))
+                shown.append(index);
+        sink = shown.size();
+    };
+    Bench::printRow(QStringLiteral("Journal: a later search keystroke over %1 entries, vs "
+                                   "QString::contains over the same texts in a QStringList")
+                        .arg(entries)
+                        .toStdString(),
+                    Bench::timeInterleaved([&] { return TimeKeystrokes(searchModel); },
+                                           [&] { return TimeKeystrokes(searchList); }, rounds),
+                    "us", 1.5);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -156,5 +248,6 @@ int main(int argc, char *argv[])
                     {PeakMebibytes(argv[0], "--hold-read", folder.path()),
                      PeakMebibytes(argv[0], "--hold-parsed", folder.path())},
                     "MiB", 1.5);
+    BenchSearch(folder.path(), entries, rounds);
     return 0;
 }

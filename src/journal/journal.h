@@ -35,6 +35,16 @@ struct GuardYear
     qint64 invoice = 0;
 };
 
+// What the "ended" entry tells of the rows moved and of the source's delete.
+struct MovedRows
+{
+    // Rows the payroll and invoice updates changed; nullopt when not run or not told.
+    std::optional<qint64> payroll;
+    std::optional<qint64> invoice;
+    // The transaction that deleted the source was committed.
+    bool sourceDeleted = false;
+};
+
 struct Setting
 {
     qint32 id = 0;
@@ -83,11 +93,11 @@ struct TransferRecord
     Outcome outcome() const { return endOutcome; }
     // The start's time, or the end's when the "started" entry is missing.
     QDateTime time() const;
-    // Rows the payroll and invoice updates changed; nullopt when not run or not told.
-    std::optional<qint64> payrollRows() const;
-    std::optional<qint64> invoiceRows() const;
-    // The transaction that deleted the source was committed.
-    bool sourceDeleted() const;
+    // The "ended" entry parsed once for all three; ask it once where all are needed.
+    MovedRows movedRows() const;
+    std::optional<qint64> payrollRows() const { return movedRows().payroll; }
+    std::optional<qint64> invoiceRows() const { return movedRows().invoice; }
+    bool sourceDeleted() const { return movedRows().sourceDeleted; }
 };
 
 } // namespace Journal

@@ -32,12 +32,8 @@ QByteArray TransfersCsv(const QList<const TransferRecord *> &records)
     for (int column = 0; column < columns; ++column)
         titles.append(ColumnTitle(Column(column)));
     QString text = CsvRow(titles);
-    for (const TransferRecord *record : records) {
-        QStringList cells;
-        for (int column = 0; column < columns; ++column)
-            cells.append(CellText(*record, Column(column)));
-        text += CsvRow(cells);
-    }
+    for (const TransferRecord *record : records)
+        text += CsvRow(RowTexts(*record));
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 

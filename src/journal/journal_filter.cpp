@@ -3,20 +3,18 @@
 #include "journal_columns.h"
 
 namespace Journal {
-namespace {
 
-bool TextMatches(const TransferRecord &record, const QString &text)
+QStringList SearchWords(const QString &text)
 {
-    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return true;
-    const QString searchable = SearchableText(record);
+    return text.split(u' ', Qt::SkipEmptyParts);
+}
+
+bool ContainsWords(const QString &searchable, const QStringList &words)
+{
     return std::all_of(words.cbegin(), words.cend(), [&](const QString &word) {
         return searchable.contains(word, Qt::CaseInsensitive);
     });
 }
-
-} // namespace
 
 QString SearchableText(const TransferRecord &record)
 {
@@ -42,6 +40,14 @@ QString SearchableText(const TransferRecord &record)
 
 bool Matches(const TransferRecord &record, const Filter &filter)
 {
+    if (!MatchesFields(record, filter))
+        return false;
+    const QStringList words = SearchWords(filter.text);
+    return words.isEmpty() || ContainsWords(SearchableText(record), words);
+}
+
+bool MatchesFields(const TransferRecord &record, const Filter &filter)
+{
     if (filter.client && record.client != *filter.client)
         return false;
     if (filter.year && record.year != *filter.year)
@@ -56,9 +62,7 @@ bool Matches(const TransferRecord &record, const Filter &filter)
     const QDateTime time = record.time();
     if (filter.from.isValid() && time < filter.from)
         return false;
-    if (filter.to.isValid() && time > filter.to)
-        return false;
-    return TextMatches(record, filter.text);
+    return !filter.to.isValid() || time <= filter.to;
 }
 
 } // namespace Journal

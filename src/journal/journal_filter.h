@@ -21,8 +21,17 @@ struct Filter
     QString text;
 };
 
+// Every field of the filter: the search text looked for in the record's searchable text, built
+// here for this one call.
 bool Matches(const TransferRecord &record, const Filter &filter);
-// Every text of the transfer the search field looks through, one per line.
+// Every field of the filter but its search text, which needs no parsing of the record's lines.
+bool MatchesFields(const TransferRecord &record, const Filter &filter);
+// The search text's words; none lets every transfer through.
+QStringList SearchWords(const QString &text);
+// Every word occurs, in any case, in searchable.
+bool ContainsWords(const QString &searchable, const QStringList &words);
+// Every text of the transfer the search field looks through, one per line. It parses the record's
+// lines: build it once per record and keep it where many searches run.
 QString SearchableText(const TransferRecord &record);
 
 } // namespace Journal

@@ -33,9 +33,9 @@ QList<Statement> StatementsOf(const QJsonObject &ended)
     return statements;
 }
 
-std::optional<qint64> RowsOf(const QJsonObject &ended, QStringView table)
+std::optional<qint64> RowsOf(const QList<Statement> &statements, QStringView table)
 {
-    for (const Statement &statement : StatementsOf(ended))
+    for (const Statement &statement : statements)
         if (statement.sql.startsWith(u"UPDATE ty..") && statement.sql.contains(table))
             return statement.failure.isEmpty() ? statement.rowsChanged : std::nullopt;
     return std::nullopt;
@@ -129,28 +129,18 @@ QDateTime TransferRecord::time() const
     return hasStart() ? startTime : endTime;
 }
 
-std::optional<qint64> TransferRecord::payrollRows() const
+MovedRows TransferRecord::movedRows() const
 {
-    return RowsOf(endedEntry(), u"TransPayroll");
-}
-
-std::optional<qint64> TransferRecord::invoiceRows() const
-{
-    return RowsOf(endedEntry(), u"TransInvoice");
-}
-
-bool TransferRecord::sourceDeleted() const
-{
-    if (outcome() != Outcome::Done)
-        return false;
     const QJsonObject ended = endedEntry();
-    if (ended[QLatin1StringView("deletedRow")].isObject())
-        return true;
     const QList<Statement> statements = StatementsOf(ended);
-    return std::any_of(statements.cbegin(), statements.cend(), [](const Statement &statement) {
-        return statement.sql.startsWith(u"DELETE FROM t..Payroll") && statement.failure.isEmpty() &&
-               statement.rowsChanged.value_or(1) > 0;
-    });
+    const bool deleted =
+        outcome() == Outcome::Done &&
+        (ended[QLatin1StringView("deletedRow")].isObject() ||
+         std::any_of(statements.cbegin(), statements.cend(), [](const Statement &statement) {
+             return statement.sql.startsWith(u"DELETE FROM t..Payroll") &&
+                    statement.failure.isEmpty() && statement.rowsChanged.value_or(1) > 0;
+         }));
+    return {RowsOf(statements, u"TransPayroll"), RowsOf(statements, u"TransInvoice"), deleted};
 }
 
 TransferDetails DetailsOf(const TransferRecord &record)

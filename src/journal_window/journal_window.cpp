@@ -335,12 +335,8 @@ void JournalWindow::copySelected()
     for (int column = 0; column < int(Column::Count); ++column)
         titles.append(ColumnTitle(Column(column)));
     lines.append(titles.join(u'\t'));
-    for (const int row : rows) {
-        QStringList cells;
-        for (int column = 0; column < int(Column::Count); ++column)
-            cells.append(CellText(m_model.transfer(row), Column(column)).replace(u'\n', u' '));
-        lines.append(cells.join(u'\t'));
-    }
+    for (const int row : rows)
+        lines.append(RowTexts(m_model.transfer(row)).join(u'\t').replace(u'\n', u' '));
     QApplication::clipboard()->setText(lines.join(u'\n') + u'\n');
     setStatus(QStringLiteral("%1 overføringer kopiert.").arg(rows.size()));
 }

@@ -12,6 +12,7 @@ TransferTableModel::TransferTableModel(QObject *parent) : QAbstractTableModel(pa
 void TransferTableModel::setTransfers(QList<TransferRecord> transfers)
 {
     m_transfers = std::move(transfers);
+    m_searchable.clear();
     refilter();
 }
 
@@ -23,12 +24,25 @@ void TransferTableModel::setFilter(const Filter &filter)
 
 void TransferTableModel::refilter()
 {
+    const QStringList words = SearchWords(m_filter.text);
+    if (!words.isEmpty())
+        keepSearchableTexts();
     beginResetModel();
     m_shown.clear();
     for (qsizetype index = 0; index < m_transfers.size(); ++index)
-        if (Matches(m_transfers[index], m_filter))
+        if (MatchesFields(m_transfers[index], m_filter) &&
+            (words.isEmpty() || ContainsWords(m_searchable[index], words)))
             m_shown.append(index);
     endResetModel();
+}
+
+void TransferTableModel::keepSearchableTexts()
+{
+    if (m_searchable.size() == m_transfers.size())
+        return;
+    m_searchable.reserve(m_transfers.size());
+    for (const TransferRecord &record : m_transfers)
+        m_searchable.append(SearchableText(record));
 }
 
 const TransferRecord &TransferTableModel::transfer(int row) const

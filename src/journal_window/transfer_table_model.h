@@ -1,5 +1,7 @@
 // The transfers the window shows, one row each, with the filter applied; the rows keep the
-// journal's newest-first order.
+// journal's newest-first order. Each transfer's searchable text is built the first time a search
+// needs it and kept until other transfers are set, so a keystroke in the search field only looks
+// through kept texts instead of parsing every entry again.
 #pragma once
 
 #include "journal.h"
@@ -28,8 +30,11 @@ public:
 
 private:
     void refilter();
+    void keepSearchableTexts();
 
     QList<Journal::TransferRecord> m_transfers;
+    // Empty until a search needs them, then one per transfer.
+    QStringList m_searchable;
     Journal::Filter m_filter;
     QList<qsizetype> m_shown;
 };

@@ -1,7 +1,9 @@
-// The window's filters over a small journal of four transfers, and the CSV bytes a spreadsheet
-// opens: byte order mark, ";" between fields, quoting of ";", quotes and line breaks.
+// The window's filters over a small journal of four transfers, each record on its own and through
+// the window's table model with its kept search texts, and the CSV bytes a spreadsheet opens: byte
+// order mark, ";" between fields, quoting of ";", quotes and line breaks.
 #include "journal_csv.h"
 #include "journal_filter.h"
+#include "transfer_table_model.h"
 #include "written_journal.h"
 
 using namespace Journal;
@@ -44,6 +46,40 @@ QList<TransferRecord> SampleTransfers()
     return contents.transfers;
 }
 
+// A transfer that failed with failure at its payroll update, read as the journal's only one.
+TransferRecord FailedTransfer(const char *id, const QString &failure)
+{
+    TransferEnd end;
+    end.transferId = QLatin1String(id);
+    end.statements = {{MoveSql("TransPayroll", 700, 800), std::nullopt, failure}};
+    end.outcome = QStringLiteral("rolled back");
+    end.failedStep = QStringLiteral("updatePayroll");
+    TransferStart start = SampleStart(3003, 2026, 700, 800, false);
+    start.transferId = end.transferId;
+    Contents contents;
+    ReadJournalBytes(
+        StartedLine(start, QStringLiteral("2026-03-05T08:00:00.000Z"), QStringLiteral("per")) +
+            EndedLine(end, QStringLiteral("2026-03-05T08:00:01.000Z")),
+        QStringLiteral("failed.jsonl"), contents);
+    return contents.transfers.first();
+}
+
+Filter Search(const QString &text)
+{
+    Filter filter;
+    filter.text = text;
+    return filter;
+}
+
+QStringList ShownIds(const TransferTableModel &model)
+{
+    QStringList ids;
+    for (const TransferRecord *record : model.shownTransfers())
+        ids.append(record->transferId);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 QDateTime Utc(const char *text)
 {
     return QDateTime::fromString(QLatin1String(text), Qt::ISODate);
@@ -83,6 +119,13 @@ private slots:
         }) << QStringList{"b", "c"};
         QTest::newRow("open end") << with([](Filter &f) { f.from = Utc("2026-03-03T00:00:00Z"); })
                                   << QStringList{"c", "d"};
+        QTest::newRow("text only in a statement's SQL")
+            << with([](Filter &f) { f.text = QStringLiteral("gridcolref=300"); })
+            << QStringList{"b"};
+        QTest::newRow("text and a field") << with([](Filter &f) {
+            f.text = QStringLiteral("lønnsart 150");
+            f.user = QStringLiteral("ola");
+        }) << QStringList{"a"};
         QTest::newRow("text in a statement's failure")
             << with([](Filter &f) { f.text = QStringLiteral("disk i/o"); }) << QStringList{"b"};
         QTest::newRow("every word somewhere")
@@ -105,6 +148,35 @@ private slots:
                 shown.append(record.transferId);
         std::sort(shown.begin(), shown.end());
         QTEST(shown, "shown");
+
+        // The model searches its kept texts; a search before this one builds them.
+        TransferTableModel model;
+        model.setTransfers(SampleTransfers());
+        model.setFilter(Search(QStringLiteral("lønnsart")));
+        model.setFilter(filter);
+        QTEST(ShownIds(model), "shown");
+    }
+
+    // The journal read again replaces the kept search texts, even when it holds as many transfers
+    // as before: the failure of "e", now where "b" was, is found, and that of "b" no longer is.
+    void searchLooksThroughTheTransfersSetLast()
+    {
+        TransferTableModel model;
+        QList<TransferRecord> transfers = SampleTransfers();
+        model.setTransfers(transfers);
+        model.setFilter(Search(QStringLiteral("disk i/o")));
+        QCOMPARE(ShownIds(model), QStringList{"b"});
+
+        const auto b = std::find_if(transfers.begin(), transfers.end(),
+                                    [](const TransferRecord &r) { return r.transferId == u"b"; });
+        QVERIFY(b != transfers.end());
+        *b = FailedTransfer("e", QStringLiteral("FEIL - database is locked"));
+        model.setTransfers(transfers);
+        QCOMPARE(ShownIds(model), QStringList{});
+        model.setFilter(Search(QStringLiteral("IS LOCKED")));
+        QCOMPARE(ShownIds(model), QStringList{"e"});
+        model.setFilter(Filter{});
+        QCOMPARE(ShownIds(model), (QStringList{"a", "c", "d", "e"}));
     }
 
     void csvFieldQuotesWhatASpreadsheetWouldSplit_data()

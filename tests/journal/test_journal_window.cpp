@@ -122,6 +122,37 @@ private slots:
         QVERIFY(lines.at(1).endsWith("Rullet tilbake\r"));
     }
 
+    // A search typed before the folder is read again looks through the transfers read then.
+    void searchSeesTheJournalReadAgain()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        TransferStart committed = SampleStart(1001, 2026, 150, 200, false);
+        committed.transferId = QStringLiteral("first");
+        WriteFile(TransferJournalFile(folder.path(), 1001, 2026),
+                  StartedLine(committed, QStringLiteral("2020-01-01T08:00:00.000Z"),
+                              QStringLiteral("ola")) +
+                      EndedLine(CommittedEnd(committed.transferId, 3, 2),
+                                QStringLiteral("2020-01-01T08:00:01.000Z")));
+        m_window->open(folder.path());
+        QTRY_VERIFY(!m_window->isLoading());
+        QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ingen plass"));
+        QCOMPARE(table()->model()->rowCount(), 0);
+
+        TransferStart later = SampleStart(2002, 2026, 400, 500, false);
+        later.transferId = QStringLiteral("later");
+        WriteFile(TransferJournalFile(folder.path(), 2002, 2026),
+                  RolledBackLines(
+                      later, QStringLiteral("kari"), QStringLiteral("2020-01-02T08:00:00.000Z"),
+                      QStringLiteral("2020-01-02T08:00:01.000Z"), QStringLiteral("updatePayroll"),
+                      QStringLiteral("FEIL - ingen plass på disken")));
+        m_window->open(folder.path());
+        QTRY_VERIFY(!m_window->isLoading());
+        QTRY_COMPARE(table()->model()->rowCount(), 1);
+        QCOMPARE(cell(0, 2), QStringLiteral("2002 / 2026"));
+    }
+
     void missingFolderSaysSo()
     {
         m_window->open(m_folder.filePath(QStringLiteral("ikke-her")));
