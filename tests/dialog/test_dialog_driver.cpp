@@ -136,8 +136,9 @@ private slots:
             driven.transfer(false);
         });
 
-        QVERIFY2(thrown.startsWith(failure), qPrintable(thrown));
-        // A refused login names the box that told why; every box is named after the step.
+        QVERIFY2(failure.isEmpty() ? thrown.isEmpty() : thrown.startsWith(failure),
+                 qPrintable(thrown));
+        // A refused login names what its box told.
         if (DrivenStep(step) == DrivenStep::RefusedLogin)
             QVERIFY2(thrown.contains(driven.shownBoxes().last()), qPrintable(thrown));
         const QString log = driver.label("lblTransferStatus")->text();
