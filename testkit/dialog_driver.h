@@ -5,8 +5,9 @@
 // A step that cannot be done (a control the dialog does not have, a login refused where one was
 // expected) is reported through one failure report. By default the report throws
 // std::runtime_error, which ends a program that drives the dialog outside a test. A test sets a
-// report that fails the test case instead; the step then returns, and a control it did not find
-// comes back null.
+// report that fails the test case instead (QtTest 6.4 reports an exception that leaves a test
+// function, then aborts the whole run without its cleanup); the step then returns, and a control
+// it did not find comes back null.
 #pragma once
 
 #include "frm_transfer.h"
@@ -15,7 +16,6 @@
 
 #include <functional>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
