@@ -1,8 +1,8 @@
-// The real frmTransfer, driven through the shared DialogDriver, with the steps the benchmarks
+// The real frmTransfer, driven through the shared DrivenDialog, with the steps the benchmarks
 // time: a whole transfer and one keystroke's lookup.
 #pragma once
 
-#include "dialog_driver.h"
+#include "driven_dialog.h"
 
 namespace Bench {
 
@@ -11,7 +11,7 @@ class TimedDialog
 public:
     TimedDialog(const KvorraLib::ComponentRegistry &components, const QString &journalFolder);
 
-    DialogDriver &driver() { return m_driver; }
+    DialogDriver &driver() { return m_dialog.driver(); }
 
     // Presses "Overfør" deleting the source; the milliseconds until the command returned.
     // Throws when a statement failed.
@@ -21,7 +21,7 @@ public:
     double timeKeystroke(int id);
 
 private:
-    DialogDriver m_driver;
+    DrivenDialog m_dialog;
 };
 
 } // namespace Bench

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+
+#include <stdexcept>
 
 namespace {
 
@@ -11,73 +14,97 @@ const QString ConnectedText = QStringLiteral("Koblet til database");
 
 } // namespace
 
-DialogDriver::DialogDriver(const KvorraLib::ComponentRegistry &components,
-                           const QString &journalFolder, bool echoBoxes)
-    : m_boxes(echoBoxes), m_dialog(std::make_unique<frmTransfer>(components, m_boxes))
+DialogDriver::DialogDriver(frmTransfer &dialog, FailureReport reportFailure)
+    : m_dialog(dialog), m_reportFailure(std::move(reportFailure))
 {
-    if (!journalFolder.isEmpty())
-        m_dialog->setJournalFolder(journalFolder);
-    m_dialog->load();
-    m_dialog->show();
 }
 
-DialogDriver::~DialogDriver() = default;
-
-void DialogDriver::setText(const char *box, const QString &text)
+void DialogDriver::throwFailure(const QString &failure)
 {
-    auto *target = control<QLineEdit>(box);
-    target->clear();
-    target->setText(text);
+    throw std::runtime_error(failure.toStdString());
+}
+
+QLineEdit *DialogDriver::box(const char *name) const
+{
+    return control<QLineEdit>(name);
+}
+
+QLabel *DialogDriver::label(const char *name) const
+{
+    return control<QLabel>(name);
+}
+
+QPushButton *DialogDriver::button(const char *name) const
+{
+    return control<QPushButton>(name);
 }
 
 void DialogDriver::type(const char *box, const QString &text)
 {
-    auto *target = control<QLineEdit>(box);
-    target->clear();
-    for (QChar character : text)
-        target->insert(QString(character));
+    QLineEdit *target = this->box(box);
+    if (!target)
+        return;
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Delete);
+    QTest::keyClicks(target, text);
+}
+
+void DialogDriver::paste(const char *box, const QString &text)
+{
+    QLineEdit *target = this->box(box);
+    if (!target)
+        return;
+    target->selectAll();
+    target->insert(text);
 }
 
 void DialogDriver::click(const char *button)
 {
-    control<QPushButton>(button)->click();
+    if (QPushButton *target = this->button(button))
+        QTest::mouseClick(target, Qt::LeftButton);
 }
 
-bool DialogDriver::connected() const
+void DialogDriver::tryConnect(int client, int year)
 {
-    return control<QLabel>("lblDBstatus")->text() == ConnectedText;
+    type("txtClientNumber", QString::number(client));
+    type("txtYear", QString::number(year));
+    click("cmdConnect");
 }
 
 void DialogDriver::connectTo(int client, int year)
 {
-    setText("txtClientNumber", QString::number(client));
-    setText("txtYear", QString::number(year));
-    m_boxes.shown.clear();
-    click("cmdConnect");
-    if (!connected())
-        throw std::runtime_error("login refused: " + m_boxes.shown.join(u' ').toStdString());
+    tryConnect(client, year);
+    if (!isConnected())
+        m_reportFailure(
+            QStringLiteral("the login to client %1, year %2 was refused").arg(client).arg(year));
+}
+
+bool DialogDriver::isConnected() const
+{
+    const QLabel *status = label("lblDBstatus");
+    return status && status->text() == ConnectedText;
 }
 
 void DialogDriver::disconnect()
 {
-    if (connected())
+    if (isConnected())
         click("cmdConnect");
 }
 
 void DialogDriver::describe(int fromId, int toId)
 {
-    setText("txtGrid_FROM", QString::number(fromId));
-    setText("txtGRID_to", QString::number(toId));
-    if (control<QLabel>("lbl_FROM_Text")->text().isEmpty() ||
-        control<QLabel>("lbl_TO_Text")->text().isEmpty())
-        throw std::runtime_error("a setting to move was not described");
+    paste("txtGrid_FROM", QString::number(fromId));
+    paste("txtGRID_to", QString::number(toId));
+    const QLabel *from = label("lbl_FROM_Text");
+    const QLabel *to = label("lbl_TO_Text");
+    if (from && to && (from->text().isEmpty() || to->text().isEmpty()))
+        m_reportFailure(QStringLiteral("setting %1 or %2 was not described").arg(fromId).arg(toId));
 }
 
 void DialogDriver::transfer(bool deleteSource)
 {
-    control<QCheckBox>("chkDelete")->setChecked(deleteSource);
-    m_boxes.shown.clear();
+    if (auto *tick = control<QCheckBox>("chkDelete"))
+        tick->setChecked(deleteSource);
     click("cmdTransfer");
-    if (!m_boxes.shown.isEmpty())
-        throw std::runtime_error("the transfer failed: " + m_boxes.shown.join(u' ').toStdString());
 }

@@ -1,57 +1,66 @@
-// The real frmTransfer, loaded and driven as a user would: typing into its boxes, pressing its
-// buttons, every message box answered at once (Yes to the confirmation). For the programs that
-// drive the dialog outside a test case (benchmarks, the screenshot tools, child programs of the
-// tests), so a missing control or a failed step throws std::runtime_error.
+// Drives a frmTransfer as a user does: keys into its boxes, pastes, mouse clicks on its buttons.
+// The driver does not own the dialog, nor the message boxes it asks: whoever made the dialog
+// answers them (the test fixture from its script, DrivenDialog at once).
+//
+// A step that cannot be done (a control the dialog does not have, a login refused where one was
+// expected) is reported through one failure report. By default the report throws
+// std::runtime_error, which ends a program that drives the dialog outside a test. A test sets a
+// report that fails the test case instead (QtTest 6.4 reports an exception that leaves a test
+// function, then aborts the whole run without its cleanup); the step then returns, and a control
+// it did not find comes back null.
 #pragma once
 
-#include "answer_every_box.h"
 #include "frm_transfer.h"
 
 #include <QString>
 
-#include <memory>
-#include <stdexcept>
-#include <string>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 class DialogDriver
 {
 public:
-    // Makes, loads and shows the dialog (the backup reminder answered); it logs in through
-    // components. An empty journalFolder leaves the journal where the program's settings put it.
-    DialogDriver(const KvorraLib::ComponentRegistry &components, const QString &journalFolder,
-                 bool echoBoxes = false);
-    ~DialogDriver();
+    using FailureReport = std::function<void(const QString &failure)>;
 
-    frmTransfer &dialog() const { return *m_dialog; }
-    AnswerEveryBox &boxes() { return m_boxes; }
+    explicit DialogDriver(frmTransfer &dialog, FailureReport reportFailure = throwFailure);
 
     template <typename Control> Control *control(const char *name) const
     {
-        auto *found = m_dialog->findChild<Control *>(QString::fromLatin1(name));
+        auto *found = m_dialog.findChild<Control *>(QString::fromLatin1(name));
         if (!found)
-            throw std::runtime_error(std::string("the dialog has no ") + name);
+            m_reportFailure(QStringLiteral("the dialog has no ") + QString::fromLatin1(name));
         return found;
     }
+    QLineEdit *box(const char *name) const;
+    QLabel *label(const char *name) const;
+    QPushButton *button(const char *name) const;
 
-    // Replaces a box's text in one change, as a paste does.
-    void setText(const char *box, const QString &text);
-    // Replaces a box's text one character at a time, one change each, as the keyboard does.
+    // Replaces a box's text the way a user does: select all, delete, then one key per character.
     void type(const char *box, const QString &text);
+    // Replaces a box's text in one change, as a paste does.
+    void paste(const char *box, const QString &text);
     void click(const char *button);
 
-    // Logs in through "Koble til"; throws unless the dialog reports the connection.
+    // Types the numbers and presses "Koble til", whatever comes of it.
+    void tryConnect(int client, int year);
+    // As tryConnect, and fails unless the dialog shows the connection.
     void connectTo(int client, int year);
+    bool isConnected() const;
     // "Koble fra", when connected.
     void disconnect();
-    // Types both ids anew; throws unless both settings are described.
+    // Pastes both ids; fails unless both settings are described.
     void describe(int fromId, int toId);
-    // Presses "Overfør", deleting the source when asked, and confirms; throws when a box other
-    // than the confirmation was shown.
+    // Ticks or clears the delete, and presses "Overfør". What came of it is told by the dialog's
+    // log and its message boxes.
     void transfer(bool deleteSource);
 
-private:
-    bool connected() const;
+    // The default report: throws std::runtime_error.
+    static void throwFailure(const QString &failure);
 
-    AnswerEveryBox m_boxes;
-    std::unique_ptr<frmTransfer> m_dialog;
+private:
+    frmTransfer &m_dialog;
+    FailureReport m_reportFailure;
 };

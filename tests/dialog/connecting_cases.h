@@ -64,12 +64,13 @@ private slots:
     {
         m_fixture->createClient(1001, 2026, Settings150And600, {});
         m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
+        m_fixture->driver().connectTo(1001, 2026);
 
         QCOMPARE(m_fixture->trace.logins, (QList<LoginCall>{{1001, "", "", 2026}}));
         QVERIFY(m_fixture->boxes.asked.isEmpty());
         verifyConnected(true);
-        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Koblet til database"));
+        QCOMPARE(m_fixture->driver().label("lblDBstatus")->text(),
+                 QStringLiteral("Koblet til database"));
         QCOMPARE(statusColour(), Blue);
     }
 
@@ -87,7 +88,7 @@ private slots:
         const QStringList databasesBefore = m_fixture->store().databases();
         m_fixture->openDialog();
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->connectTo(1001, 2026);
+        m_fixture->driver().tryConnect(1001, 2026);
 
         std::unique_ptr<KvorraLib::Connection> unused;
         const auto component = m_fixture->realKvorra();
@@ -97,7 +98,8 @@ private slots:
             m_fixture->boxes.asked,
             (QList<MessageBoxes::Request>{{component->m_error(), ApplicationTitle,
                                            MessageBoxes::Icon::None, MessageBoxes::Buttons::Ok}}));
-        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Ikke koblet til..."));
+        QCOMPARE(m_fixture->driver().label("lblDBstatus")->text(),
+                 QStringLiteral("Ikke koblet til..."));
         QCOMPARE(statusColour(), Red);
         verifyConnected(false);
         QCOMPARE(m_fixture->store().databases(), databasesBefore);
@@ -108,11 +110,11 @@ private slots:
         m_fixture->createClient(1001, 2026, Settings150And600, {});
         m_fixture->openDialog();
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->connectTo(1002, 2026);
+        m_fixture->driver().tryConnect(1002, 2026);
         verifyConnected(false);
 
-        m_fixture->retype("txtClientNumber", "1001");
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().type("txtClientNumber", "1001");
+        m_fixture->driver().click("cmdConnect");
         QCOMPARE(m_fixture->trace.logins,
                  (QList<LoginCall>{{1002, "", "", 2026}, {1001, "", "", 2026}}));
         verifyConnected(true);
@@ -123,12 +125,12 @@ private slots:
     {
         m_fixture->openDialog();
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->connectTo(1001, 2026);
+        m_fixture->driver().tryConnect(1001, 2026);
         QCOMPARE(statusColour(), Red);
 
-        m_fixture->retype("txtYear", "");
-        m_fixture->click("cmdConnect");
-        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QString());
+        m_fixture->driver().type("txtYear", "");
+        m_fixture->driver().click("cmdConnect");
+        QCOMPARE(m_fixture->driver().label("lblDBstatus")->text(), QString());
         QCOMPARE(statusColour(), Black);
         QCOMPARE(m_fixture->trace.logins.size(), 1);
         QCOMPARE(m_fixture->boxes.asked.size(), 1);
@@ -139,29 +141,29 @@ private slots:
     {
         m_fixture->createClient(1001, 2026, Settings150And600, {});
         m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
-        QTest::keyClicks(m_fixture->box("txtGrid_FROM"), "100");
-        QTest::keyClicks(m_fixture->box("txtGRID_to"), "600");
+        m_fixture->driver().connectTo(1001, 2026);
+        QTest::keyClicks(m_fixture->driver().box("txtGrid_FROM"), "100");
+        QTest::keyClicks(m_fixture->driver().box("txtGRID_to"), "600");
         // Ids 100 and 600 run no statement: the log then holds an empty line and the end line.
-        m_fixture->click("cmdTransfer");
-        QVERIFY(!m_fixture->label("lblTransferStatus")->text().isEmpty());
+        m_fixture->driver().click("cmdTransfer");
+        QVERIFY(!m_fixture->driver().label("lblTransferStatus")->text().isEmpty());
         const int statementsBefore = m_fixture->trace.statements.size();
 
         QVERIFY(!m_fixture->trace.databases.last().isNull());
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
         QVERIFY(m_fixture->trace.databases.last().isNull());
         verifyConnected(false);
-        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QString());
+        QCOMPARE(m_fixture->driver().label("lblDBstatus")->text(), QString());
         QCOMPARE(statusColour(), Black);
-        QCOMPARE(m_fixture->label("lblTransferStatus")->text(), QString());
-        QCOMPARE(m_fixture->box("txtGrid_FROM")->text(), QStringLiteral("100"));
-        QCOMPARE(m_fixture->box("txtGRID_to")->text(), QStringLiteral("600"));
+        QCOMPARE(m_fixture->driver().label("lblTransferStatus")->text(), QString());
+        QCOMPARE(m_fixture->driver().box("txtGrid_FROM")->text(), QStringLiteral("100"));
+        QCOMPARE(m_fixture->driver().box("txtGRID_to")->text(), QStringLiteral("600"));
         QCOMPARE(m_fixture->description("lbl_TO_Text"),
                  QStringLiteral("Lønnsart 610 (Timeart 12)"));
         QCOMPARE(m_fixture->trace.statements.size(), statementsBefore);
 
         // And back: a second connect makes a new login.
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
         verifyConnected(true);
         QCOMPARE(m_fixture->trace.logins.size(), 2);
     }
@@ -172,9 +174,9 @@ private slots:
     {
         m_fixture->createClient(1001, 2026, Settings150And600, {});
         frmTransfer &dialog = m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
-        QTest::keyClicks(m_fixture->box("txtGrid_FROM"), "150");
-        QTest::keyClicks(m_fixture->box("txtGRID_to"), "600");
+        m_fixture->driver().connectTo(1001, 2026);
+        QTest::keyClicks(m_fixture->driver().box("txtGrid_FROM"), "150");
+        QTest::keyClicks(m_fixture->driver().box("txtGRID_to"), "600");
         QCOMPARE(m_fixture->trace.databases.size(), 1);
         QVERIFY(!m_fixture->trace.databases.first().isNull());
         QVERIFY(dialog.close());
@@ -183,17 +185,17 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         verifyConnected(false);
-        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QString());
+        QCOMPARE(m_fixture->driver().label("lblDBstatus")->text(), QString());
         QCOMPARE(statusColour(), Black);
         const int statementsBefore = m_fixture->trace.statements.size();
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         QCOMPARE(m_fixture->boxes.asked.last().text,
                  QStringLiteral("Ingen database er koblet til. Koble til klientens database "
                                 "før overføring."));
         QCOMPARE(m_fixture->trace.statements.size(), statementsBefore);
 
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
         verifyConnected(true);
         QCOMPARE(m_fixture->trace.logins.size(), 2);
     }
@@ -215,15 +217,15 @@ private slots:
         else
             m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->openDialog();
-        m_fixture->retype("txtClientNumber", "1001");
-        m_fixture->retype("txtYear", "2026");
+        m_fixture->driver().type("txtClientNumber", "1001");
+        m_fixture->driver().type("txtYear", "2026");
         m_fixture->boxes.onAsk = [this](const MessageBoxes::Request &) {
-            QCOMPARE(m_fixture->label("lblDBstatus")->text(), QString());
+            QCOMPARE(m_fixture->driver().label("lblDBstatus")->text(), QString());
         };
         QApplication::processEvents();
-        PaintRecorder recorder(m_fixture->label("lblDBstatus"));
+        PaintRecorder recorder(m_fixture->driver().label("lblDBstatus"));
         // click() runs the handler without an event loop: only explicit repaints can paint.
-        m_fixture->button("cmdConnect")->click();
+        m_fixture->driver().button("cmdConnect")->click();
         QCOMPARE(recorder.paintedTexts, painted);
     }
 
@@ -262,12 +264,13 @@ private slots:
             });
         m_fixture->openDialog();
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->connectTo(1001, 2026);
+        m_fixture->driver().tryConnect(1001, 2026);
 
         QCOMPARE(m_fixture->boxes.asked,
                  (QList<MessageBoxes::Request>{{message, ApplicationTitle, MessageBoxes::Icon::None,
                                                 MessageBoxes::Buttons::Ok}}));
-        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Ikke koblet til..."));
+        QCOMPARE(m_fixture->driver().label("lblDBstatus")->text(),
+                 QStringLiteral("Ikke koblet til..."));
         QCOMPARE(statusColour(), Red);
         verifyConnected(false);
         // Whatever the component handed back with its refusal is not kept.
@@ -291,19 +294,19 @@ private:
 
     QColor statusColour()
     {
-        return m_fixture->label("lblDBstatus")->palette().color(QPalette::WindowText);
+        return m_fixture->driver().label("lblDBstatus")->palette().color(QPalette::WindowText);
     }
 
     // The caption and which group of boxes is editable follow the state.
     void verifyConnected(bool connected)
     {
-        QCOMPARE(m_fixture->button("cmdConnect")->text(),
+        QCOMPARE(m_fixture->driver().button("cmdConnect")->text(),
                  connected ? QStringLiteral("Koble fra") : QStringLiteral("Koble til"));
-        QCOMPARE(m_fixture->box("txtClientNumber")->isEnabled(), !connected);
-        QCOMPARE(m_fixture->box("txtYear")->isEnabled(), !connected);
-        QCOMPARE(m_fixture->box("txtGrid_FROM")->isEnabled(), connected);
-        QCOMPARE(m_fixture->box("txtGRID_to")->isEnabled(), connected);
-        QVERIFY(m_fixture->button("cmdTransfer")->isEnabled());
-        QVERIFY(m_fixture->control<QCheckBox>("chkDelete")->isEnabled());
+        QCOMPARE(m_fixture->driver().box("txtClientNumber")->isEnabled(), !connected);
+        QCOMPARE(m_fixture->driver().box("txtYear")->isEnabled(), !connected);
+        QCOMPARE(m_fixture->driver().box("txtGrid_FROM")->isEnabled(), connected);
+        QCOMPARE(m_fixture->driver().box("txtGRID_to")->isEnabled(), connected);
+        QVERIFY(m_fixture->driver().button("cmdTransfer")->isEnabled());
+        QVERIFY(m_fixture->driver().control<QCheckBox>("chkDelete")->isEnabled());
     }
 };

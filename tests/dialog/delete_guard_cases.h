@@ -101,7 +101,7 @@ private slots:
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         if (!refusal.isEmpty())
             m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         takeDeleteQuestion(source);
 
         const QString deleteLine = SkippedTo777 + "\r\n" + DeleteStart + QString::number(source);
@@ -124,7 +124,7 @@ private slots:
         prepare("150", "200");
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         QCOMPARE(m_fixture->boxes.asked.first().text, QStringLiteral("Er du HELT sikker? 100%?"));
         m_fixture->boxes.asked.removeFirst();
@@ -154,8 +154,8 @@ private slots:
         prepare("101", "777");
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->store().whileYearUnreadable(1001, year,
-                                               [this] { m_fixture->click("cmdTransfer"); });
+        m_fixture->store().whileYearUnreadable(
+            1001, year, [this] { m_fixture->driver().click("cmdTransfer"); });
         takeDeleteQuestion(101);
 
         QCOMPARE(m_fixture->boxes.asked.size(), 1);
@@ -174,7 +174,7 @@ private slots:
 
         prepare("101", "777");
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         takeDeleteQuestion(101);
         QVERIFY(m_fixture->boxes.asked.isEmpty());
         QCOMPARE(m_fixture->trace.statements, CountReferences(101)
@@ -185,15 +185,15 @@ private slots:
     // A connection that cannot tell the client's other years never lets the delete through.
     void connectionWithoutOtherYears()
     {
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
         m_fixture->components.registerClass(KvorraClassId, [this] {
             return std::make_unique<SingleYearLogin>(m_fixture->realKvorra());
         });
-        m_fixture->connectTo(1001, 2026);
+        m_fixture->driver().connectTo(1001, 2026);
         prepare("101", "777");
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         takeDeleteQuestion(101);
 
         const QString refusal =
@@ -212,14 +212,14 @@ private:
     // Types both ids, ticks the delete, and forgets the statements and boxes so far.
     void prepare(const QString &from, const QString &to)
     {
-        m_fixture->paste("txtGrid_FROM", from);
-        m_fixture->paste("txtGRID_to", to);
-        m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
+        m_fixture->driver().paste("txtGrid_FROM", from);
+        m_fixture->driver().paste("txtGRID_to", to);
+        m_fixture->driver().control<QCheckBox>("chkDelete")->setChecked(true);
         m_fixture->trace.statements.clear();
         m_fixture->boxes.asked.clear();
     }
 
-    QString transferLog() { return m_fixture->label("lblTransferStatus")->text(); }
+    QString transferLog() { return m_fixture->driver().label("lblTransferStatus")->text(); }
 
     // The move to 777 is skipped, so the delete of source was asked for first; forgets that box.
     void takeDeleteQuestion(int source)

@@ -10,7 +10,7 @@ void DialogCases::init()
     if (m_start == CaseStart::OpenDialog || m_start == CaseStart::Connected)
         m_fixture->openDialog();
     if (m_start == CaseStart::Connected)
-        m_fixture->connectTo(1001, 2026);
+        m_fixture->driver().connectTo(1001, 2026);
     startCase();
 }
 

@@ -1,10 +1,12 @@
 // Shared fixture of the dialog tests: the real frmTransfer, shown offscreen, with the real login
 // component on SQLite files in a temporary folder or on the PostgreSQL test server. Message boxes
 // are answered from a script, the settings store and the transfer journal live in the temporary
-// folder, and every login and statement that reaches the component is recorded.
+// folder, and every login and statement that reaches the component is recorded. Tests drive the
+// dialog through driver(), whose failed steps fail the test case.
 #pragma once
 
 #include "client_store.h"
+#include "dialog_driver.h"
 #include "frm_transfer.h"
 #include "login.h"
 #include "message_boxes.h"
@@ -239,7 +241,7 @@ public:
     // Makes and loads a dialog as the program does, answering the reminder.
     frmTransfer &loadDialog()
     {
-        m_dialog = std::make_unique<frmTransfer>(components, boxes);
+        makeDialog(boxes);
         m_dialog->setJournalFolder(journalFolder());
         boxes.answerNext(MessageBoxes::Answer::Ok);
         m_dialog->load();
@@ -257,60 +259,28 @@ public:
     // messageBoxes instead of the script.
     frmTransfer &openDialogAsking(MessageBoxes &messageBoxes)
     {
-        m_dialog = std::make_unique<frmTransfer>(components, messageBoxes);
+        makeDialog(messageBoxes);
         m_dialog->load();
         showLoadedDialog();
         return *m_dialog;
     }
     frmTransfer &dialog() { return *m_dialog; }
+    // Drives the dialog made last.
+    DialogDriver &driver() { return *m_driver; }
 
-    template <typename Control> Control *control(const char *name)
-    {
-        auto *found = m_dialog->findChild<Control *>(QString::fromLatin1(name));
-        if (!found)
-            QTest::qFail(name, __FILE__, __LINE__);
-        return found;
-    }
-    QLineEdit *box(const char *name) { return control<QLineEdit>(name); }
-    QLabel *label(const char *name) { return control<QLabel>(name); }
-    QPushButton *button(const char *name) { return control<QPushButton>(name); }
     // The whole text of a description label, which is its tooltip; the label itself shows it cut
     // short with "…" where the font makes it wider than the label. A label whose text is neither
     // gives a text saying so, for the comparison to fail on.
     QString description(const char *name)
     {
-        const QLabel *shown = label(name);
+        const QLabel *shown = driver().label(name);
+        if (!shown)
+            return QStringLiteral("no label %1").arg(QLatin1String(name));
         const QString whole = shown->toolTip();
         const QString text = shown->text();
         if (text == whole || (text.endsWith(QChar(0x2026)) && whole.startsWith(text.chopped(1))))
             return whole;
         return QStringLiteral("label «%1» is not its tooltip «%2»").arg(text, whole);
-    }
-
-    // Replaces a box's text the way a user does: select all, delete, type.
-    void retype(const char *name, const QString &text)
-    {
-        QLineEdit *target = box(name);
-        target->setFocus();
-        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(target, Qt::Key_Delete);
-        QTest::keyClicks(target, text);
-    }
-    // Replaces a box's text in one change, as a paste does.
-    void paste(const char *name, const QString &text)
-    {
-        QLineEdit *target = box(name);
-        target->selectAll();
-        target->insert(text);
-    }
-    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-
-    // Types the numbers and presses "Koble til".
-    void connectTo(qint32 clientNumber, qint32 year)
-    {
-        retype("txtClientNumber", QString::number(clientNumber));
-        retype("txtYear", QString::number(year));
-        click("cmdConnect");
     }
 
     ScriptedMessageBoxes boxes;
@@ -319,6 +289,14 @@ public:
     KvorraLib::ComponentRegistry components;
 
 private:
+    void makeDialog(MessageBoxes &messageBoxes)
+    {
+        m_driver.reset();
+        m_dialog = std::make_unique<frmTransfer>(components, messageBoxes);
+        m_driver = std::make_unique<DialogDriver>(*m_dialog, [](const QString &failure) {
+            QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+        });
+    }
     void showLoadedDialog()
     {
         m_dialog->show();
@@ -330,6 +308,7 @@ private:
     std::unique_ptr<ClientStore> m_store;
     KvorraLib::ComponentRegistry m_realComponents;
     std::unique_ptr<frmTransfer> m_dialog;
+    std::unique_ptr<DialogDriver> m_driver;
 };
 
 // The main of a dialog test program whose cases run on backend.

@@ -98,7 +98,7 @@ private slots:
             m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         const Counts before = counts();
         const QDateTime clickedAt = QDateTime::currentDateTimeUtc();
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         const QDateTime returnedAt = QDateTime::currentDateTimeUtc();
 
         QStringList sentToDatabase = statements;
@@ -175,7 +175,7 @@ private slots:
                                "UPDATE Payroll SET " + change + " WHERE id = 101");
         prepare("777", true, QStringLiteral("101"));
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         QCOMPARE(counts(101).setting, 0);
         const QList<QJsonObject> entries = journal();
@@ -194,7 +194,7 @@ private slots:
         prepare("777", true, QStringLiteral("101"));
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         QCOMPARE(counts(101).setting, 1);
         const QList<QJsonObject> entries = journal();
@@ -212,7 +212,7 @@ private slots:
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         const Counts before = counts();
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         const Counts after = counts();
         QCOMPARE(after.payroll, before.payroll);
@@ -245,7 +245,7 @@ private slots:
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         const Counts before = counts();
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString message =
@@ -282,11 +282,11 @@ private slots:
         QFETCH(bool, disconnected);
         prepare("200", true);
         if (disconnected)
-            m_fixture->click("cmdConnect");
+            m_fixture->driver().click("cmdConnect");
         m_fixture->boxes.answerNext(disconnected ? MessageBoxes::Answer::Ok
                                                  : MessageBoxes::Answer::No);
         const Counts before = counts();
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         QCOMPARE(m_fixture->boxes.asked.size(), 1);
         // The confirmation reads what would move, and changes nothing.
@@ -321,7 +321,7 @@ private slots:
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         const Counts before = counts();
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         // Only the confirmation's count was read, before the journal's start.
         QCOMPARE(sentWithoutLookups(), Sent::CountReferences(150));
@@ -351,7 +351,7 @@ private slots:
                          });
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         QCOMPARE(sentWithoutLookups(),
                  Sent::CountReferences(150) +
@@ -376,14 +376,14 @@ private:
 
     void prepare(const QString &to, bool deleteSource, const QString &from = QStringLiteral("150"))
     {
-        m_fixture->paste("txtGrid_FROM", from);
-        m_fixture->paste("txtGRID_to", to);
-        m_fixture->control<QCheckBox>("chkDelete")->setChecked(deleteSource);
+        m_fixture->driver().paste("txtGrid_FROM", from);
+        m_fixture->driver().paste("txtGRID_to", to);
+        m_fixture->driver().control<QCheckBox>("chkDelete")->setChecked(deleteSource);
         m_fixture->trace.statements.clear();
         m_fixture->boxes.asked.clear();
     }
 
-    QString transferLog() { return m_fixture->label("lblTransferStatus")->text(); }
+    QString transferLog() { return m_fixture->driver().label("lblTransferStatus")->text(); }
 
     // The statements sent, without the lookups that describe a setting (the transfer looks both
     // settings up again before the move; those reads are not part of its record).

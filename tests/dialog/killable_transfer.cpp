@@ -5,13 +5,14 @@
 // updates. It fails when the transfer ends without that pause.
 //
 //   killable_transfer CLIENT YEAR FROM TO JOURNAL_FOLDER   (settings from the per-user store)
-#include "dialog_driver.h"
+#include "driven_dialog.h"
 #include "login.h"
 
 #include <QApplication>
 #include <QThread>
 
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -55,13 +56,16 @@ int main(int argc, char *argv[])
     KvorraLib::ComponentRegistry components;
     components.registerClass(QLatin1String(KvorraLib::kvorraClassId),
                              [] { return std::make_unique<PausingKvorra>(); });
-    DialogDriver driver(components, arguments[5], true);
-    driver.setText("txtClientNumber", arguments[1]);
-    driver.setText("txtYear", arguments[2]);
-    driver.click("cmdConnect");
-    driver.setText("txtGrid_FROM", arguments[3]);
-    driver.setText("txtGRID_to", arguments[4]);
-    driver.click("cmdTransfer");
+    try {
+        DrivenDialog driven(components, arguments[5], true);
+        DialogDriver &driver = driven.driver();
+        driver.connectTo(arguments[1].toInt(), arguments[2].toInt());
+        driver.describe(arguments[3].toInt(), arguments[4].toInt());
+        driver.transfer(false);
+    } catch (const std::exception &failure) {
+        std::fprintf(stderr, "killable transfer: %s\n", failure.what());
+        return 1;
+    }
     std::fputs("the transfer ended without reaching the second update\n", stderr);
     return 1;
 }

@@ -39,7 +39,7 @@ private slots:
     {
         for (const Side &side : Sides) {
             m_fixture->trace.statements.clear();
-            QLineEdit *box = m_fixture->box(side.box);
+            QLineEdit *box = m_fixture->driver().box(side.box);
             QTest::keyClick(box, Qt::Key_1);
             QTest::keyClick(box, Qt::Key_0);
             QCOMPARE(m_fixture->trace.statements, QStringList());
@@ -80,10 +80,10 @@ private slots:
         QFETCH(QStringList, statements);
         QFETCH(QString, description);
         for (const Side &side : Sides) {
-            m_fixture->paste(side.box, QStringLiteral("600"));
+            m_fixture->driver().paste(side.box, QStringLiteral("600"));
             QVERIFY(!m_fixture->description(side.description).isEmpty());
             m_fixture->trace.statements.clear();
-            m_fixture->paste(side.box, text);
+            m_fixture->driver().paste(side.box, text);
             QCOMPARE(m_fixture->trace.statements, statements);
             QCOMPARE(m_fixture->description(side.description), description);
         }
@@ -104,8 +104,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, statements);
         QFETCH(QString, description);
-        QLineEdit *box = m_fixture->box("txtGrid_FROM");
-        m_fixture->paste("txtGrid_FROM", text);
+        QLineEdit *box = m_fixture->driver().box("txtGrid_FROM");
+        m_fixture->driver().paste("txtGrid_FROM", text);
         QVERIFY(!m_fixture->description("lbl_FROM_Text").isEmpty());
         m_fixture->trace.statements.clear();
         box->end(false);
@@ -120,12 +120,12 @@ private slots:
     {
         const auto client = ClientStore::Part::Client;
         m_fixture->store().run(client, 1001, 2026, "ALTER TABLE Payroll RENAME TO PayrollAway");
-        m_fixture->paste("txtGrid_FROM", "150");
-        m_fixture->paste("txtGRID_to", "200");
+        m_fixture->driver().paste("txtGrid_FROM", "150");
+        m_fixture->driver().paste("txtGRID_to", "200");
         QCOMPARE(m_fixture->trace.statements,
                  (QStringList{ExistenceQuery(150), ExistenceQuery(200)}));
         for (const Side &side : Sides) {
-            QLabel *label = m_fixture->label(side.description);
+            QLabel *label = m_fixture->driver().label(side.description);
             // The label may cut the message short with "…"; the tooltip holds all of it.
             QVERIFY2(label->toolTip().startsWith("Feil ved oppslag: "),
                      qPrintable(label->toolTip()));
@@ -138,26 +138,26 @@ private slots:
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         }
         m_fixture->trace.statements.clear();
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         QCOMPARE(m_fixture->trace.statements, QStringList());
         QCOMPARE(
-            m_fixture->label("lblTransferStatus")->text(),
+            m_fixture->driver().label("lblTransferStatus")->text(),
             QStringLiteral("\r\nIngen transaksjoner er flyttet: FRA gridcol 150 og TIL gridcol "
                            "200 er ikke beskrevet."));
 
         m_fixture->store().run(client, 1001, 2026, "ALTER TABLE PayrollAway RENAME TO Payroll");
-        QTest::keyClick(m_fixture->box("txtGrid_FROM"), Qt::Key_End);
-        QTest::keyClick(m_fixture->box("txtGrid_FROM"), Qt::Key_Backspace);
-        QTest::keyClick(m_fixture->box("txtGrid_FROM"), Qt::Key_0);
-        QLabel *from = m_fixture->label("lbl_FROM_Text");
+        QTest::keyClick(m_fixture->driver().box("txtGrid_FROM"), Qt::Key_End);
+        QTest::keyClick(m_fixture->driver().box("txtGrid_FROM"), Qt::Key_Backspace);
+        QTest::keyClick(m_fixture->driver().box("txtGrid_FROM"), Qt::Key_0);
+        QLabel *from = m_fixture->driver().label("lbl_FROM_Text");
         QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                  QStringLiteral("Lønnsart 120 (Klient/system)"));
         QCOMPARE(from->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         // The failure's tooltip is gone; the tooltip holds the description now.
         QCOMPARE(from->toolTip(), QStringLiteral("Lønnsart 120 (Klient/system)"));
         // A later connect looks the other side up again.
-        m_fixture->click("cmdConnect");
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
         QCOMPARE(m_fixture->description("lbl_TO_Text"),
                  QStringLiteral("Lønnsart 130 (Klient/system)"));
     }
@@ -165,17 +165,17 @@ private slots:
     // After a connect both ids are described from the database now connected, not the old one.
     void reconnectDescribesFromTheNewClient()
     {
-        m_fixture->paste("txtGrid_FROM", "150");
-        m_fixture->paste("txtGRID_to", "200");
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().paste("txtGrid_FROM", "150");
+        m_fixture->driver().paste("txtGRID_to", "200");
+        m_fixture->driver().click("cmdConnect");
         QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                  QStringLiteral("Lønnsart 120 (Klient/system)"));
         QCOMPARE(m_fixture->description("lbl_TO_Text"),
                  QStringLiteral("Lønnsart 130 (Klient/system)"));
 
         m_fixture->trace.statements.clear();
-        m_fixture->retype("txtClientNumber", "2002");
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().type("txtClientNumber", "2002");
+        m_fixture->driver().click("cmdConnect");
         QCOMPARE(m_fixture->trace.logins.last(), (LoginCall{2002, "", "", 2026}));
         QCOMPARE(m_fixture->trace.statements,
                  (QStringList{ExistenceQuery(150), PayrollTypeQuery(150), ExistenceQuery(200)}));

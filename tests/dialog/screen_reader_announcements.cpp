@@ -59,13 +59,13 @@ private slots:
     }
     void connectingAndDisconnectingAreAnnounced()
     {
-        m_fixture->connectTo(1001, 2026);
-        const QString connected = m_fixture->label("lblDBstatus")->text();
+        m_fixture->driver().connectTo(1001, 2026);
+        const QString connected = m_fixture->driver().label("lblDBstatus")->text();
         QVERIFY(heardFrom("lblDBstatus").contains(Announcement{"lblDBstatus", connected}));
 
         heard.clear();
-        m_fixture->click("cmdConnect");
-        const QString disconnected = m_fixture->label("lblDBstatus")->text();
+        m_fixture->driver().click("cmdConnect");
+        const QString disconnected = m_fixture->driver().label("lblDBstatus")->text();
         QVERIFY(disconnected != connected);
         QCOMPARE(heardFrom("lblDBstatus").last(), (Announcement{"lblDBstatus", disconnected}));
     }
@@ -73,8 +73,8 @@ private slots:
     void aRefusedLoginIsAnnounced()
     {
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->connectTo(4040, 2026);
-        const QString refused = m_fixture->label("lblDBstatus")->text();
+        m_fixture->driver().tryConnect(4040, 2026);
+        const QString refused = m_fixture->driver().label("lblDBstatus")->text();
         QVERIFY(!refused.isEmpty());
         QCOMPARE(heardFrom("lblDBstatus").last(), (Announcement{"lblDBstatus", refused}));
     }
@@ -82,14 +82,14 @@ private slots:
     // The log is announced as it grows, and the last announcement is the whole log.
     void theTransferLogIsAnnounced()
     {
-        m_fixture->connectTo(1001, 2026);
-        m_fixture->retype("txtGrid_FROM", QStringLiteral("150"));
-        m_fixture->retype("txtGRID_to", QStringLiteral("600"));
+        m_fixture->driver().connectTo(1001, 2026);
+        m_fixture->driver().type("txtGrid_FROM", QStringLiteral("150"));
+        m_fixture->driver().type("txtGRID_to", QStringLiteral("600"));
         heard.clear();
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
-        const QString log = m_fixture->label("lblTransferStatus")->text();
+        const QString log = m_fixture->driver().label("lblTransferStatus")->text();
         QVERIFY(log.contains(QStringLiteral("150")));
         const QList<Announcement> fromLog = heardFrom("lblTransferStatus");
         QVERIFY(!fromLog.isEmpty());

@@ -120,28 +120,29 @@ private:
     {
         switch (state) {
         case State::Disconnected:
-            m_fixture->retype("txtClientNumber", "2147483647");
-            m_fixture->retype("txtYear", "2026");
+            m_fixture->driver().type("txtClientNumber", "2147483647");
+            m_fixture->driver().type("txtYear", "2026");
             return;
         case State::Refused:
             m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-            m_fixture->connectTo(9999, 2026);
-            QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Ikke koblet til..."));
+            m_fixture->driver().tryConnect(9999, 2026);
+            QCOMPARE(m_fixture->driver().label("lblDBstatus")->text(),
+                     QStringLiteral("Ikke koblet til..."));
             return;
         case State::Described:
         case State::Transferred:
-            m_fixture->connectTo(1001, 2026);
-            m_fixture->retype("txtGrid_FROM", "150");
-            m_fixture->retype("txtGRID_to", "600");
+            m_fixture->driver().connectTo(1001, 2026);
+            m_fixture->driver().type("txtGrid_FROM", "150");
+            m_fixture->driver().type("txtGRID_to", "600");
             QCOMPARE(m_fixture->description("lbl_TO_Text"),
                      QStringLiteral("Lønnsart 610 (Timeart 12)"));
             break;
         }
         if (state == State::Transferred) {
-            m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
+            m_fixture->driver().control<QCheckBox>("chkDelete")->setChecked(true);
             m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
-            m_fixture->click("cmdTransfer");
-            QVERIFY(m_fixture->label("lblTransferStatus")->text().contains("slettet"));
+            m_fixture->driver().click("cmdTransfer");
+            QVERIFY(m_fixture->driver().label("lblTransferStatus")->text().contains("slettet"));
         }
     }
 };

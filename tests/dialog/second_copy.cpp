@@ -13,7 +13,7 @@
 // ends with 0.
 //
 //   second_copy CLIENT YEAR JOURNAL_FOLDER   (settings from the per-user store)
-#include "dialog_driver.h"
+#include "driven_dialog.h"
 #include "login.h"
 
 #include <QApplication>
@@ -27,8 +27,9 @@ namespace {
 
 const QString Completed = QStringLiteral("Oppdatering fullført");
 
-void run(DialogDriver &driver, const QStringList &command, int client, int year)
+void run(DrivenDialog &driven, const QStringList &command, int client, int year)
 {
+    DialogDriver &driver = driven.driver();
     const QString &name = command.value(0);
     if (name == QLatin1String("connect") && command.size() == 1) {
         driver.connectTo(client, year);
@@ -36,8 +37,8 @@ void run(DialogDriver &driver, const QStringList &command, int client, int year)
         driver.disconnect();
     } else if (name == QLatin1String("transfer") && command.size() == 3) {
         driver.describe(command[1].toInt(), command[2].toInt());
-        driver.transfer(false);
-        const QString log = driver.control<QLabel>("lblTransferStatus")->text();
+        driven.transfer(false);
+        const QString log = driver.label("lblTransferStatus")->text();
         if (!log.contains(Completed))
             throw std::runtime_error("the transfer did not complete: " + log.toStdString());
     } else {
@@ -59,15 +60,15 @@ int main(int argc, char *argv[])
     KvorraLib::ComponentRegistry components;
     KvorraLib::registerKvorra(components);
     try {
-        DialogDriver driver(components, arguments[3], true);
+        DrivenDialog driven(components, arguments[3], true);
         std::string line;
         while (std::getline(std::cin, line)) {
-            run(driver, QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts),
+            run(driven, QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts),
                 arguments[1].toInt(), arguments[2].toInt());
             std::puts("ran");
             std::fflush(stdout);
         }
-        driver.disconnect();
+        driven.driver().disconnect();
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "second copy: %s\n", failure.what());
         return 1;

@@ -29,7 +29,7 @@ private slots:
         QFETCH(bool, connected);
         QFETCH(QStringList, forward);
         if (connected)
-            m_fixture->connectTo(1001, 2026);
+            m_fixture->driver().connectTo(1001, 2026);
         m_fixture->dialog().findChild<QWidget *>(forward.first())->setFocus();
 
         QCOMPARE(Walk(Qt::Key_Tab, forward.size()), forward.mid(1) << forward.first());
@@ -45,12 +45,13 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2026"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), m_fixture->button("cmdConnect"));
+        QCOMPARE(QApplication::focusWidget(), m_fixture->driver().button("cmdConnect"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 
-        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Koblet til database"));
+        QCOMPARE(m_fixture->driver().label("lblDBstatus")->text(),
+                 QStringLiteral("Koblet til database"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), m_fixture->box("txtGrid_FROM"));
+        QCOMPARE(QApplication::focusWidget(), m_fixture->driver().box("txtGrid_FROM"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150"));
         QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                  QStringLiteral("Lønnsart 120 (Klient/system)"));

@@ -131,9 +131,9 @@ private:
     {
         frmTransfer &dialog = m_fixture->openDialog();
         QVERIFY(dialog.isVisible());
-        QCOMPARE(m_fixture->button("cmdConnect")->text(), QStringLiteral("Koble til"));
-        m_fixture->connectTo(1001, 2026);
-        m_fixture->paste("txtGrid_FROM", "150");
+        QCOMPARE(m_fixture->driver().button("cmdConnect")->text(), QStringLiteral("Koble til"));
+        m_fixture->driver().connectTo(1001, 2026);
+        m_fixture->driver().paste("txtGrid_FROM", "150");
         QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                  QStringLiteral("Lønnsart 120 (Klient/system)"));
         QVERIFY(dialog.close());

@@ -78,9 +78,9 @@ private slots:
     void init()
     {
         if (connected())
-            m_fixture->click("cmdConnect");
-        m_fixture->paste("txtGrid_FROM", QString());
-        m_fixture->paste("txtGRID_to", QString());
+            m_fixture->driver().click("cmdConnect");
+        m_fixture->driver().paste("txtGrid_FROM", QString());
+        m_fixture->driver().paste("txtGRID_to", QString());
         m_fixture->trace = ComponentTrace();
         m_confirm = false;
         m_dataBefore = data();
@@ -112,22 +112,22 @@ private slots:
         const bool loginBox =
             box == QLatin1String("txtClientNumber") || box == QLatin1String("txtYear");
         if (loginBox) {
-            m_fixture->retype("txtClientNumber", "1001");
-            m_fixture->retype("txtYear", "2026");
+            m_fixture->driver().type("txtClientNumber", "1001");
+            m_fixture->driver().type("txtYear", "2026");
             enter(boxName, text, Entry(entry));
-            m_fixture->click("cmdConnect");
+            m_fixture->driver().click("cmdConnect");
             if (connected()) {
-                m_fixture->paste("txtGrid_FROM", "150");
-                m_fixture->paste("txtGRID_to", "200");
+                m_fixture->driver().paste("txtGrid_FROM", "150");
+                m_fixture->driver().paste("txtGRID_to", "200");
             }
         } else {
-            m_fixture->connectTo(1001, 2026);
-            m_fixture->paste("txtGrid_FROM", "150");
-            m_fixture->paste("txtGRID_to", "200");
+            m_fixture->driver().connectTo(1001, 2026);
+            m_fixture->driver().paste("txtGrid_FROM", "150");
+            m_fixture->driver().paste("txtGRID_to", "200");
             enter(boxName, text, Entry(entry));
         }
-        m_fixture->control<QCheckBox>("chkDelete")->setChecked(false);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().control<QCheckBox>("chkDelete")->setChecked(false);
+        m_fixture->driver().click("cmdTransfer");
 
         verifyStatements(false);
         QCOMPARE(data(), m_dataBefore);
@@ -157,12 +157,12 @@ private slots:
         const ClientRows expected = AfterConfirmedTransfer(hostileSource ? TypedNumber(text) : 600,
                                                            hostileSource ? 200 : TypedNumber(text));
         m_confirm = true;
-        m_fixture->connectTo(1001, 2026);
-        m_fixture->paste("txtGrid_FROM", "600");
-        m_fixture->paste("txtGRID_to", "200");
-        m_fixture->paste(box.toLatin1(), text);
-        m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().connectTo(1001, 2026);
+        m_fixture->driver().paste("txtGrid_FROM", "600");
+        m_fixture->driver().paste("txtGRID_to", "200");
+        m_fixture->driver().paste(box.toLatin1(), text);
+        m_fixture->driver().control<QCheckBox>("chkDelete")->setChecked(true);
+        m_fixture->driver().click("cmdTransfer");
 
         verifyStatements(true);
         verifyRows(m_fixture->store(), expected.payroll, expected.invoice, expected.settings);
@@ -199,11 +199,11 @@ private:
     void enter(const char *box, const QString &text, Entry entry)
     {
         if (entry == Entry::Pasted) {
-            m_fixture->paste(box, text);
+            m_fixture->driver().paste(box, text);
             return;
         }
-        m_fixture->retype(box, QString());
-        QLineEdit *target = m_fixture->box(box);
+        m_fixture->driver().type(box, QString());
+        QLineEdit *target = m_fixture->driver().box(box);
         for (const uint character : text.toUcs4())
             typeCharacter(target,
                           QString::fromUcs4(reinterpret_cast<const char32_t *>(&character), 1));
@@ -219,7 +219,7 @@ private:
         QApplication::sendEvent(target, &release);
     }
 
-    bool connected() { return m_fixture->button("cmdConnect")->text() == "Koble fra"; }
+    bool connected() { return m_fixture->driver().button("cmdConnect")->text() == "Koble fra"; }
 
     // Every file of the data folder with every row of both clients' tables.
     QStringList data() const
@@ -234,10 +234,10 @@ private:
     void verifyStillWorks()
     {
         if (connected())
-            m_fixture->click("cmdConnect");
-        m_fixture->connectTo(2002, 2026);
+            m_fixture->driver().click("cmdConnect");
+        m_fixture->driver().connectTo(2002, 2026);
         QVERIFY(connected());
-        m_fixture->paste("txtGrid_FROM", "600");
+        m_fixture->driver().paste("txtGrid_FROM", "600");
         QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                  QStringLiteral("Lønnsart 960 (Timeart 44)"));
     }

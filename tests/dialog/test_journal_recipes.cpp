@@ -169,7 +169,7 @@ private:
     void writeJournal()
     {
         m_fixture.openDialog();
-        m_fixture.connectTo(1001, 2026);
+        m_fixture.driver().connectTo(1001, 2026);
         m_folder = m_fixture.journalFolder();
         const QString file = TransferJournalFile(m_folder, 1001, 2026);
         transfer("150", "200", {MessageBoxes::Answer::Yes});
@@ -190,12 +190,12 @@ private:
     void transfer(const QString &from, const QString &to,
                   const QList<MessageBoxes::Answer> &answers)
     {
-        m_fixture.paste("txtGrid_FROM", from);
-        m_fixture.paste("txtGRID_to", to);
-        m_fixture.control<QCheckBox>("chkDelete")->setChecked(true);
+        m_fixture.driver().paste("txtGrid_FROM", from);
+        m_fixture.driver().paste("txtGRID_to", to);
+        m_fixture.driver().control<QCheckBox>("chkDelete")->setChecked(true);
         for (MessageBoxes::Answer answer : answers)
             m_fixture.boxes.answerNext(answer);
-        m_fixture.click("cmdTransfer");
+        m_fixture.driver().click("cmdTransfer");
         QVERIFY(m_fixture.boxes.allAnswersUsed());
     }
 

@@ -256,12 +256,12 @@ private slots:
         const QStringList before = rows();
         KeyPressingBoxes enter(QStringLiteral("Return"));
         frmTransfer &dialog = fixture.openDialogAsking(enter);
-        fixture.connectTo(1001, 2026);
-        fixture.paste("txtGrid_FROM", "150");
-        fixture.paste("txtGRID_to", "200");
-        fixture.control<QCheckBox>("chkDelete")->setChecked(true);
+        fixture.driver().connectTo(1001, 2026);
+        fixture.driver().paste("txtGrid_FROM", "150");
+        fixture.driver().paste("txtGRID_to", "200");
+        fixture.driver().control<QCheckBox>("chkDelete")->setChecked(true);
         const qsizetype lookups = fixture.trace.statements.size();
-        fixture.click("cmdTransfer");
+        fixture.driver().click("cmdTransfer");
 
         QCOMPARE(enter.seen.size(), 2);
         const KeyPressingBoxes::Seen reminder = enter.seen.first();
@@ -274,7 +274,7 @@ private slots:
         QVERIFY(confirmation.answered);
         // Only the confirmation's count was read.
         QCOMPARE(fixture.trace.statements.mid(lookups), Sent::CountReferences(150));
-        QCOMPARE(fixture.label("lblTransferStatus")->text(), QString());
+        QCOMPARE(fixture.driver().label("lblTransferStatus")->text(), QString());
         QCOMPARE(rows(), before);
     }
 };

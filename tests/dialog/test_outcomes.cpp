@@ -141,21 +141,21 @@ private slots:
         KeyPressingBoxes keyBoxes(keys);
         if (byKey) {
             m_fixture->openDialogAsking(keyBoxes);
-            m_fixture->connectTo(1001, 2026);
+            m_fixture->driver().connectTo(1001, 2026);
         } else {
             openScripted();
             m_fixture->boxes.answerNext(deleted ? Answer::Yes : Answer::No);
         }
-        m_fixture->paste("txtGrid_FROM", "101");
+        m_fixture->driver().paste("txtGrid_FROM", "101");
         if (lookupFails)
             describeWithAMissingColumn("txtGRID_to", target);
         else
-            m_fixture->paste("txtGRID_to", target);
-        QVERIFY(!m_fixture->label("lbl_FROM_Text")->text().isEmpty());
-        m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
+            m_fixture->driver().paste("txtGRID_to", target);
+        QVERIFY(!m_fixture->driver().label("lbl_FROM_Text")->text().isEmpty());
+        m_fixture->driver().control<QCheckBox>("chkDelete")->setChecked(true);
         keyBoxes.asked.clear();
         m_fixture->boxes.asked.clear();
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         if (byKey) {
             // The question was shown with "Nei" in focus, and the key closed it.
@@ -180,7 +180,7 @@ private slots:
         openScripted();
         prepare("777", "200", true);
         m_fixture->boxes.answerNext(Answer::No);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         QCOMPARE(m_fixture->boxes.asked,
                  QList<MessageBoxes::Request>{
                      DeleteQuestion("FRA gridcol 777", "lønnsinnstilling 777 (ikke beskrevet)")});
@@ -212,7 +212,7 @@ private slots:
         QFETCH(QString, undescribed);
         openScripted();
         prepare(from, to, false);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         QVERIFY(m_fixture->boxes.asked.isEmpty());
         QCOMPARE(m_fixture->trace.statements, QStringList());
@@ -246,7 +246,7 @@ private slots:
         m_fixture->boxes.answerNext(Answer::Yes);
         if (rowKept)
             m_fixture->boxes.answerNext(Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         QCOMPARE(m_fixture->trace.statements,
                  Sent::CountReferences(101)
@@ -313,7 +313,7 @@ private slots:
         if (lead != QStringLiteral("Overføringen er ferdig, men "))
             m_fixture->boxes.answerNext(Answer::Ok);
         m_fixture->boxes.answerNext(Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         const QString told = m_fixture->boxes.asked.last().text;
         const QString clause = "resultatet kunne ikke føres i overføringsjournalen «" +
@@ -366,7 +366,7 @@ private slots:
         m_fixture->boxes.answerNext(Answer::Yes);
         if (refused)
             m_fixture->boxes.answerNext(Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         QCOMPARE(m_fixture->boxes.asked.first(), Confirmation(informative));
         const bool moved = !refused;
@@ -386,7 +386,7 @@ private slots:
             "INSERT INTO TransInvoice (id, GridColRef, EmployeeNo, InvoiceNo, "
             "TransDate, AmountCents) VALUES (9, 150, 11, 9009, '2026-04-30', 1)");
         m_fixture->boxes.answerNext(Answer::No);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         QCOMPARE(m_fixture->boxes.asked,
                  QList<MessageBoxes::Request>{
                      Confirmation("I 2026 flyttes 3 lønnstransaksjoner og 3 fakturatransaksjoner "
@@ -414,7 +414,7 @@ private slots:
         prepare("160", "200", false);
 
         const QString whole = "Lønnsart " + salaryType + " (Klient/system)";
-        QLabel *label = m_fixture->label("lbl_FROM_Text");
+        QLabel *label = m_fixture->driver().label("lbl_FROM_Text");
         QCOMPARE(label->toolTip(), whole);
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <=
                 label->contentsRect().width());
@@ -429,7 +429,7 @@ private slots:
         }
 
         m_fixture->boxes.answerNext(Answer::Yes);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         QFile journal(TransferJournalFile(m_fixture->journalFolder(), 1001, 2026));
         QVERIFY(journal.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(journal.readAll()).contains(whole));
@@ -440,7 +440,7 @@ private slots:
     {
         openScripted();
         describeWithAMissingColumn("txtGRID_to", "200");
-        QLabel *label = m_fixture->label("lbl_TO_Text");
+        QLabel *label = m_fixture->driver().label("lbl_TO_Text");
         QVERIFY2(label->toolTip().startsWith("Feil ved oppslag: "), qPrintable(label->toolTip()));
         QVERIFY(label->fontMetrics().horizontalAdvance(label->toolTip()) >
                 label->contentsRect().width());
@@ -452,15 +452,15 @@ private:
     void openScripted()
     {
         m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
+        m_fixture->driver().connectTo(1001, 2026);
     }
 
     // Types the ids, sets the tick, and forgets the statements and boxes so far.
     void prepare(const QString &from, const QString &to, bool deleteSource)
     {
-        m_fixture->paste("txtGrid_FROM", from);
-        m_fixture->paste("txtGRID_to", to);
-        m_fixture->control<QCheckBox>("chkDelete")->setChecked(deleteSource);
+        m_fixture->driver().paste("txtGrid_FROM", from);
+        m_fixture->driver().paste("txtGRID_to", to);
+        m_fixture->driver().control<QCheckBox>("chkDelete")->setChecked(deleteSource);
         m_fixture->trace.statements.clear();
         m_fixture->boxes.asked.clear();
     }
@@ -472,12 +472,12 @@ private:
         const ClientStore &store = m_fixture->store();
         store.run(Part::Client, 1001, 2026,
                   "ALTER TABLE Payroll RENAME COLUMN SalaryType TO SalaryTypeAway");
-        m_fixture->paste(box, id);
+        m_fixture->driver().paste(box, id);
         store.run(Part::Client, 1001, 2026,
                   "ALTER TABLE Payroll RENAME COLUMN SalaryTypeAway TO SalaryType");
     }
 
-    QString transferLog() { return m_fixture->label("lblTransferStatus")->text(); }
+    QString transferLog() { return m_fixture->driver().label("lblTransferStatus")->text(); }
 };
 
 DIALOG_TEST_MAIN(TestOutcomes, DialogBackend::Sqlite)

@@ -95,10 +95,10 @@ private slots:
         m_fixture = std::make_unique<DialogFixture>(DialogBackend::Postgres);
         m_fixture->createSampleClients();
         m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
-        m_fixture->paste("txtGrid_FROM", "150");
-        m_fixture->paste("txtGRID_to", "200");
-        m_fixture->control<QCheckBox>("chkDelete")->setChecked(false);
+        m_fixture->driver().connectTo(1001, 2026);
+        m_fixture->driver().paste("txtGrid_FROM", "150");
+        m_fixture->driver().paste("txtGRID_to", "200");
+        m_fixture->driver().control<QCheckBox>("chkDelete")->setChecked(false);
         m_fixture->trace.statements.clear();
     }
     void cleanup()
@@ -150,7 +150,7 @@ private slots:
         m_server->whileLocked(QStringLiteral("SELECT id FROM %1.%2 WHERE GridColRef = 150"
                                              " FOR UPDATE")
                                   .arg(PgServerFixture::quoted(yearSchema), heldTable),
-                              [this] { m_fixture->click("cmdTransfer"); });
+                              [this] { m_fixture->driver().click("cmdTransfer"); });
 
         // The confirmation's count goes first.
         QCOMPARE(m_fixture->trace.statements, Sent::CountReferences(150) + statements);
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(serverScript("pause"), 0);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         const bool resumed = serverScript("resume") == 0;
 
         for (const QString &statement : std::as_const(m_fixture->trace.statements))
@@ -186,12 +186,13 @@ private slots:
         QVERIFY(resumed);
         verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
 
-        m_fixture->click("cmdConnect");
-        QCOMPARE(m_fixture->button("cmdConnect")->text(), QStringLiteral("Koble til"));
-        m_fixture->click("cmdConnect");
-        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Koblet til database"));
+        m_fixture->driver().click("cmdConnect");
+        QCOMPARE(m_fixture->driver().button("cmdConnect")->text(), QStringLiteral("Koble til"));
+        m_fixture->driver().click("cmdConnect");
+        QCOMPARE(m_fixture->driver().label("lblDBstatus")->text(),
+                 QStringLiteral("Koblet til database"));
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         QVERIFY2(transferLog().endsWith("må slettes manuelt."), qPrintable(transferLog()));
         verifyRows(m_fixture->store(), PayrollRowsMoved, InvoiceRowsMoved, SettingsBefore);
     }
@@ -262,17 +263,17 @@ private slots:
         QStringList shown;
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         shown << transferLog();
         QCOMPARE(serverScript("pause"), 0);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         shown << transferLog();
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdConnect");
-        shown << m_fixture->label("lblDBstatus")->text();
+        m_fixture->driver().click("cmdConnect");
+        shown << m_fixture->driver().label("lblDBstatus")->text();
         QCOMPARE(serverScript("resume"), 0);
         QVERIFY(m_fixture->dialog().close());
 
@@ -295,9 +296,10 @@ private:
 
     void reconnect()
     {
-        m_fixture->click("cmdConnect");
-        m_fixture->click("cmdConnect");
-        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Koblet til database"));
+        m_fixture->driver().click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
+        QCOMPARE(m_fixture->driver().label("lblDBstatus")->text(),
+                 QStringLiteral("Koblet til database"));
         m_fixture->trace.statements.clear();
     }
 
@@ -326,7 +328,7 @@ private:
             m_server->pointSettingsAtHost(driver, scratch);
     }
 
-    QString transferLog() { return m_fixture->label("lblTransferStatus")->text(); }
+    QString transferLog() { return m_fixture->driver().label("lblTransferStatus")->text(); }
 
     QTemporaryDir m_serverFolder;
     std::unique_ptr<PgServerFixture> m_server;

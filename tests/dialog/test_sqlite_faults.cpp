@@ -125,7 +125,7 @@ private slots:
                 clock.start();
             }
         };
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         const qint64 elapsed = clock.elapsed();
 
         const QStringList confirmationReads =
@@ -139,7 +139,7 @@ private slots:
         QVERIFY2(shown.endsWith(rolledBack), qPrintable(shown));
         const QString failure = shown.chopped(rolledBack.size());
         QVERIFY2(failure.contains(message), qPrintable(failure));
-        QCOMPARE(m_fixture->label("lblTransferStatus")->text(),
+        QCOMPARE(m_fixture->driver().label("lblTransferStatus")->text(),
                  logBeforeFailure + "\r\nFEIL - " + failure + "\r\n" + RolledBackText);
         if (Fault(fault) == Fault::Locked) {
             QVERIFY2(elapsed >= BusyWaitMs - 500 && elapsed < BusyWaitBoundMs,
@@ -157,9 +157,9 @@ private slots:
 private:
     void startCase() override
     {
-        m_fixture->paste("txtGrid_FROM", "150");
-        m_fixture->paste("txtGRID_to", "200");
-        m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
+        m_fixture->driver().paste("txtGrid_FROM", "150");
+        m_fixture->driver().paste("txtGRID_to", "200");
+        m_fixture->driver().control<QCheckBox>("chkDelete")->setChecked(true);
     }
     void endCase() override
     {
@@ -198,11 +198,11 @@ private:
             break;
         case Fault::ReadOnly:
             // A file is opened read-only when it cannot be written at login.
-            m_fixture->click("cmdConnect");
+            m_fixture->driver().click("cmdConnect");
             if (!makeReadOnly(path))
                 return QStringLiteral(
                     "This user can write any file here (root without the immutable flag)");
-            m_fixture->click("cmdConnect");
+            m_fixture->driver().click("cmdConnect");
             break;
         case Fault::Deleted:
             if (!QFile::remove(path))
@@ -242,13 +242,14 @@ private:
         m_immutableFiles.clear();
         for (const Part part : {Part::Client, Part::Year})
             QVERIFY(QFile::setPermissions(file(part), QFile::ReadOwner | QFile::WriteOwner));
-        m_fixture->click("cmdConnect");
-        m_fixture->click("cmdConnect");
-        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Koblet til database"));
+        m_fixture->driver().click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
+        QCOMPARE(m_fixture->driver().label("lblDBstatus")->text(),
+                 QStringLiteral("Koblet til database"));
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
-        m_fixture->click("cmdTransfer");
-        QVERIFY2(m_fixture->label("lblTransferStatus")->text().endsWith("manuelt."),
-                 qPrintable(m_fixture->label("lblTransferStatus")->text()));
+        m_fixture->driver().click("cmdTransfer");
+        QVERIFY2(m_fixture->driver().label("lblTransferStatus")->text().endsWith("manuelt."),
+                 qPrintable(m_fixture->driver().label("lblTransferStatus")->text()));
         QCOMPARE(rows(Part::Year, "SELECT id, GridColRef FROM TransPayroll ORDER BY id"),
                  PayrollRowsMoved);
         QCOMPARE(rows(Part::Year, "SELECT id, GridColRef FROM TransInvoice ORDER BY id"),

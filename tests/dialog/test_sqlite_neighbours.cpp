@@ -179,22 +179,22 @@ private slots:
         // Where the second copy leaves the rows of the settings it moves.
         const QStringList copyMovedRows = secondCopyRows(year, QStringLiteral("501"));
         m_fixture->openDialog();
-        m_fixture->connectTo(1001, OwnYear);
+        m_fixture->driver().connectTo(1001, OwnYear);
         if (isSecondCopy(Way(way)))
             startSecondCopy(year, Way(way) == Way::CopyConnected);
 
         for (int round = 0; round < Rounds; ++round) {
             runPattern(Way(way), scripts);
-            m_fixture->retype("txtGrid_FROM", QStringLiteral("150"));
-            m_fixture->retype("txtGRID_to", QStringLiteral("200"));
+            m_fixture->driver().type("txtGrid_FROM", QStringLiteral("150"));
+            m_fixture->driver().type("txtGRID_to", QStringLiteral("200"));
             QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                      QStringLiteral("Lønnsart 120 (Klient/system)"));
             runPattern(Way(way), scripts);
             m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
-            m_fixture->click("cmdTransfer");
-            QCOMPARE(m_fixture->label("lblTransferStatus")->text(), Moved150To200);
+            m_fixture->driver().click("cmdTransfer");
+            QCOMPARE(m_fixture->driver().label("lblTransferStatus")->text(), Moved150To200);
         }
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
         stop(m_longLived);
         stop(m_background);
         if (isSecondCopy(Way(way))) {
@@ -226,25 +226,25 @@ private slots:
     {
         setWal();
         m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
+        m_fixture->driver().connectTo(1001, 2026);
         const QString index = yearFile() + QStringLiteral("-shm");
         QVERIFY(holdsLock(index));
         startInBackground(QStringLiteral("\"$0\" -bail -cmd '.timeout 5000' \"$1\" \"%1 SELECT "
                                          "'committed';\" || exit 1")
                               .arg(Insert));
         for (int round = 0; round < 10; ++round) {
-            m_fixture->retype("txtGrid_FROM", QStringLiteral("150"));
-            m_fixture->retype("txtGRID_to", QStringLiteral("200"));
+            m_fixture->driver().type("txtGrid_FROM", QStringLiteral("150"));
+            m_fixture->driver().type("txtGRID_to", QStringLiteral("200"));
             QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                      QStringLiteral("Lønnsart 120 (Klient/system)"));
             QVERIFY2(holdsLock(index), "the dialog's locks on the log index are gone");
         }
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
-        m_fixture->click("cmdTransfer");
-        QCOMPARE(m_fixture->label("lblTransferStatus")->text(), Moved150To200);
+        m_fixture->driver().click("cmdTransfer");
+        QCOMPARE(m_fixture->driver().label("lblTransferStatus")->text(), Moved150To200);
         QVERIFY2(holdsLock(index), "the dialog's locks on the log index are gone");
         const QByteArray output = stop(m_background);
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
 
         const qint64 committed = output.count("committed");
         QVERIFY2(committed > 0, output.constData());

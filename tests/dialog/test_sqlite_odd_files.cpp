@@ -36,22 +36,22 @@ private slots:
     void lockedWhileTyping()
     {
         m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
+        m_fixture->driver().connectTo(1001, 2026);
         auto holder = std::make_unique<SqliteFile>(clientFile());
         holder->run(QStringLiteral("BEGIN EXCLUSIVE"));
         QElapsedTimer clock;
         clock.start();
-        m_fixture->paste("txtGrid_FROM", "150");
+        m_fixture->driver().paste("txtGrid_FROM", "150");
         QVERIFY2(clock.elapsed() >= 4500, qPrintable(QString::number(clock.elapsed())));
-        QLabel *label = m_fixture->label("lbl_FROM_Text");
+        QLabel *label = m_fixture->driver().label("lbl_FROM_Text");
         QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                  QStringLiteral("Feil ved oppslag: database is locked"));
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
         holder->run(QStringLiteral("ROLLBACK"));
         holder.reset();
-        QTest::keyClick(m_fixture->box("txtGrid_FROM"), Qt::Key_Backspace);
-        QTest::keyClick(m_fixture->box("txtGrid_FROM"), Qt::Key_0);
+        QTest::keyClick(m_fixture->driver().box("txtGrid_FROM"), Qt::Key_Backspace);
+        QTest::keyClick(m_fixture->driver().box("txtGrid_FROM"), Qt::Key_0);
         QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                  QStringLiteral("Lønnsart 120 (Klient/system)"));
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -70,18 +70,18 @@ private slots:
               "DROP TABLE PayrollOld"})
             client.run(QString::fromLatin1(statement));
         m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
-        m_fixture->paste("txtGrid_FROM", "101");
-        m_fixture->paste("txtGRID_to", "200");
+        m_fixture->driver().connectTo(1001, 2026);
+        m_fixture->driver().paste("txtGrid_FROM", "101");
+        m_fixture->driver().paste("txtGRID_to", "200");
         QCOMPARE(m_fixture->description("lbl_FROM_Text"), QString());
-        m_fixture->control<QCheckBox>("chkDelete")->setChecked(true);
+        m_fixture->driver().control<QCheckBox>("chkDelete")->setChecked(true);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         const QString failure = "Fant ikke lønnsinnstilling 101, så ingenting er slettet.";
         QCOMPARE(m_fixture->boxes.asked.last().text, failure + "\n\n" + RolledBackText);
-        QCOMPARE(m_fixture->label("lblTransferStatus")->text(),
+        QCOMPARE(m_fixture->driver().label("lblTransferStatus")->text(),
                  "\r\nIngen transaksjoner er flyttet: FRA gridcol 101 og TIL gridcol 200 er ikke "
                  "beskrevet.\r\nSletter lønnsinnstilling/gridcol 101\r\nFEIL - " +
                      failure + "\r\n" + RolledBackText);
@@ -96,13 +96,14 @@ private slots:
         SqliteFile(clientFile()).run(QStringLiteral("DROP TABLE Payroll"));
         m_fixture->openDialog();
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->connectTo(1001, 2026);
+        m_fixture->driver().tryConnect(1001, 2026);
         QCOMPARE(m_fixture->boxes.asked.last().text,
                  QStringLiteral("Databasen for klient 1001, år 2026 kan ikke brukes: tabellen "
                                 "«Payroll» finnes ikke eller kan ikke leses (no such table: "
                                 "client.Payroll)."));
-        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QStringLiteral("Ikke koblet til..."));
-        QVERIFY(!m_fixture->box("txtGrid_FROM")->isEnabled());
+        QCOMPARE(m_fixture->driver().label("lblDBstatus")->text(),
+                 QStringLiteral("Ikke koblet til..."));
+        QVERIFY(!m_fixture->driver().box("txtGrid_FROM")->isEnabled());
     }
 
 private:

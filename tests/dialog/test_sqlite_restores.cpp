@@ -85,8 +85,8 @@ private slots:
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         if (wal)
             m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
-        const QString log = m_fixture->label("lblTransferStatus")->text();
+        m_fixture->driver().click("cmdTransfer");
+        const QString log = m_fixture->driver().label("lblTransferStatus")->text();
         if (wal) {
             QVERIFY2(
                 log.contains("FEIL - Loggfilen «" + QDir::toNativeSeparators(year) +
@@ -98,14 +98,15 @@ private slots:
             for (const QString &statement : std::as_const(m_fixture->trace.statements))
                 QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
             // Every later statement is refused too.
-            m_fixture->paste("txtGrid_FROM", "151");
-            QVERIFY(m_fixture->label("lbl_FROM_Text")
+            m_fixture->driver().paste("txtGrid_FROM", "151");
+            QVERIFY(m_fixture->driver()
+                        .label("lbl_FROM_Text")
                         ->toolTip()
                         .contains("er slettet eller erstattet"));
         } else {
             QCOMPARE(log, Moved150To200);
         }
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
 
         QCOMPARE(integrity(Part::Year), QStringLiteral("ok"));
         const QStringList afterRestore = wal ? withLateRow(restored) : restored;
@@ -114,12 +115,12 @@ private slots:
         QCOMPARE(QDir(m_fixture->dataFolder()).entryList({QStringLiteral("*.stale*")}, QDir::Files),
                  QStringList());
         // The restored rows are what a new connection sees, and they can be moved.
-        m_fixture->click("cmdConnect");
-        m_fixture->paste("txtGrid_FROM", "150");
+        m_fixture->driver().click("cmdConnect");
+        m_fixture->driver().paste("txtGrid_FROM", "150");
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
-        m_fixture->click("cmdTransfer");
-        QCOMPARE(m_fixture->label("lblTransferStatus")->text(), Moved150To200);
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdTransfer");
+        QCOMPARE(m_fixture->driver().label("lblTransferStatus")->text(), Moved150To200);
+        m_fixture->driver().click("cmdConnect");
         QCOMPARE(totals(), afterRestore);
         QCOMPARE(integrity(Part::Year), QStringLiteral("ok"));
     }
@@ -170,7 +171,7 @@ private slots:
         pointLink(second);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         const QString failure = m_fixture->boxes.asked.last().text;
         // The message names where the path leads now: the copy.
         const QString notRun = QStringLiteral("fører ikke lenger til databasefilen som ble åpnet "
@@ -184,12 +185,12 @@ private slots:
         for (const QString &statement : std::as_const(m_fixture->trace.statements))
             QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
 
-        m_fixture->click("cmdConnect");
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
-        m_fixture->click("cmdTransfer");
-        QCOMPARE(m_fixture->label("lblTransferStatus")->text(), Moved150To200);
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdTransfer");
+        QCOMPARE(m_fixture->driver().label("lblTransferStatus")->text(), Moved150To200);
+        m_fixture->driver().click("cmdConnect");
         for (const QString &folder : {first, second}) {
             SqliteFile year(folder + u'/' + yearName);
             QCOMPARE(year.pairs("SELECT integrity_check, 0 FROM pragma_integrity_check"),
@@ -215,9 +216,9 @@ private:
     void openAndDescribe()
     {
         m_fixture->openDialog();
-        m_fixture->connectTo(1001, 2026);
-        m_fixture->paste("txtGrid_FROM", "150");
-        m_fixture->paste("txtGRID_to", "200");
+        m_fixture->driver().connectTo(1001, 2026);
+        m_fixture->driver().paste("txtGrid_FROM", "150");
+        m_fixture->driver().paste("txtGRID_to", "200");
         m_fixture->trace.statements.clear();
     }
     // What cp does: the same file, its bytes replaced. By cp itself where there is one: a

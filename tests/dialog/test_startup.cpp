@@ -106,7 +106,7 @@ private slots:
     {
         m_fixture->openDialog();
         for (const char *name : {"lbl_FROM_Text", "lbl_TO_Text"})
-            QCOMPARE(m_fixture->label(name)->palette().color(QPalette::WindowText),
+            QCOMPARE(m_fixture->driver().label(name)->palette().color(QPalette::WindowText),
                      QColor(0, 0, 255));
     }
 
@@ -129,7 +129,7 @@ private slots:
     void tabOrder()
     {
         m_fixture->openDialog();
-        QWidget *first = m_fixture->box("txtClientNumber");
+        QWidget *first = m_fixture->driver().box("txtClientNumber");
         QStringList order;
         QWidget *widget = first;
         do {
@@ -156,16 +156,16 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
-        QVERIFY(m_fixture->box("txtClientNumber")->isEnabled());
-        QVERIFY(m_fixture->box("txtYear")->isEnabled());
-        QVERIFY(!m_fixture->box("txtGrid_FROM")->isEnabled());
-        QVERIFY(!m_fixture->box("txtGRID_to")->isEnabled());
-        QVERIFY(m_fixture->button("cmdConnect")->isEnabled());
-        QVERIFY(m_fixture->button("cmdTransfer")->isEnabled());
-        QCOMPARE(m_fixture->button("cmdConnect")->text(), QStringLiteral("Koble til"));
-        QCOMPARE(m_fixture->label("lblTransferStatus")->text(), QString());
-        QVERIFY(!m_fixture->control<QCheckBox>("chkDelete")->isChecked());
-        QCOMPARE(m_fixture->dialog().focusWidget(), m_fixture->box("txtClientNumber"));
+        QVERIFY(m_fixture->driver().box("txtClientNumber")->isEnabled());
+        QVERIFY(m_fixture->driver().box("txtYear")->isEnabled());
+        QVERIFY(!m_fixture->driver().box("txtGrid_FROM")->isEnabled());
+        QVERIFY(!m_fixture->driver().box("txtGRID_to")->isEnabled());
+        QVERIFY(m_fixture->driver().button("cmdConnect")->isEnabled());
+        QVERIFY(m_fixture->driver().button("cmdTransfer")->isEnabled());
+        QCOMPARE(m_fixture->driver().button("cmdConnect")->text(), QStringLiteral("Koble til"));
+        QCOMPARE(m_fixture->driver().label("lblTransferStatus")->text(), QString());
+        QVERIFY(!m_fixture->driver().control<QCheckBox>("chkDelete")->isChecked());
+        QCOMPARE(m_fixture->dialog().focusWidget(), m_fixture->driver().box("txtClientNumber"));
     }
 
     // The reminder before the first show stands alone; a box of the shown dialog belongs to it.
@@ -173,7 +173,7 @@ private slots:
     {
         frmTransfer &dialog = m_fixture->openDialog();
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok); // no such client here
-        m_fixture->connectTo(4711, 2026);
+        m_fixture->driver().tryConnect(4711, 2026);
         QCOMPARE(m_fixture->boxes.owners, (QList<QWidget *>{nullptr, &dialog}));
     }
 
@@ -181,8 +181,8 @@ private slots:
     void enterAndEscapeTriggerNothing()
     {
         frmTransfer &dialog = m_fixture->openDialog();
-        m_fixture->retype("txtClientNumber", "4711");
-        m_fixture->retype("txtYear", "2026");
+        m_fixture->driver().type("txtClientNumber", "4711");
+        m_fixture->driver().type("txtYear", "2026");
         for (const char *name :
              {"txtClientNumber", "txtYear", "cmdConnect", "cmdTransfer", "chkDelete"}) {
             auto *widget = dialog.findChild<QWidget *>(QString::fromLatin1(name));
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(dialog.isVisible());
         QVERIFY(m_fixture->trace.logins.isEmpty());
         QVERIFY(m_fixture->boxes.asked.isEmpty());
-        QCOMPARE(m_fixture->label("lblDBstatus")->text(), QString());
+        QCOMPARE(m_fixture->driver().label("lblDBstatus")->text(), QString());
     }
 
     // The numbers reach the component as Loginn's arguments; 0 in either stops before it.
@@ -225,11 +225,11 @@ private slots:
         QFETCH(qint32, clientNumber);
         QLocale::setDefault(QLocale(locale));
         m_fixture->openDialog();
-        m_fixture->retype("txtClientNumber", clientText);
-        m_fixture->retype("txtYear", "2026");
+        m_fixture->driver().type("txtClientNumber", clientText);
+        m_fixture->driver().type("txtYear", "2026");
         if (clientNumber != 0)
             m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok); // no such client here
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
         const QList<LoginCall> expected =
             clientNumber == 0 ? QList<LoginCall>{}
                               : QList<LoginCall>{{clientNumber, QString(), QString(), 2026}};
@@ -239,19 +239,19 @@ private slots:
     void everyKeystrokeUpdatesTheYear()
     {
         m_fixture->openDialog();
-        m_fixture->retype("txtClientNumber", "7");
-        QLineEdit *year = m_fixture->box("txtYear");
+        m_fixture->driver().type("txtClientNumber", "7");
+        QLineEdit *year = m_fixture->driver().box("txtYear");
         for (QChar digit : QStringLiteral("123")) {
             QTest::keyClicks(year, QString(digit));
             m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-            m_fixture->click("cmdConnect");
+            m_fixture->driver().click("cmdConnect");
         }
         QCOMPARE(m_fixture->trace.logins,
                  (QList<LoginCall>{{7, "", "", 1}, {7, "", "", 12}, {7, "", "", 123}}));
 
         // Clearing the client number makes it 0 again: the next click stops before Loginn.
-        m_fixture->retype("txtClientNumber", "");
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().type("txtClientNumber", "");
+        m_fixture->driver().click("cmdConnect");
         QCOMPARE(m_fixture->trace.logins.size(), 3);
     }
 
@@ -282,8 +282,8 @@ private slots:
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.frameGeometry().left(),
                  Pixels(1440, dialog.screen()->logicalDotsPerInchX()));
-        QVERIFY(!m_fixture->box("txtGrid_FROM")->isEnabled());
-        QCOMPARE(m_fixture->button("cmdConnect")->text(), QStringLiteral("Koble til"));
+        QVERIFY(!m_fixture->driver().box("txtGrid_FROM")->isEnabled());
+        QCOMPARE(m_fixture->driver().button("cmdConnect")->text(), QStringLiteral("Koble til"));
     }
 
 private:

@@ -51,11 +51,11 @@ private slots:
                             "UPDATE Payroll SET SalaryType = '120 (Klient/system)' || char(13, 10, "
                             "8238) || '999' WHERE id = 150");
         fixture.openDialog();
-        fixture.connectTo(1001, 2026);
-        fixture.paste("txtGrid_FROM", "150");
+        fixture.driver().connectTo(1001, 2026);
+        fixture.driver().paste("txtGrid_FROM", "150");
 
         // Too long for the label: the whole of it is in the tooltip.
-        QLabel *label = fixture.label("lbl_FROM_Text");
+        QLabel *label = fixture.driver().label("lbl_FROM_Text");
         QCOMPARE(label->toolTip(),
                  QStringLiteral("Lønnsart 120 (Klient/system)\u240D\u240A<U+202E>999 "
                                 "(Klient/system)"));

@@ -195,7 +195,7 @@ private slots:
         prepare(from, to, true);
         if (answer >= 0)
             m_fixture->boxes.answerNext(MessageBoxes::Answer(answer));
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         QCOMPARE(m_fixture->boxes.asked, boxes);
         QCOMPARE(m_fixture->trace.statements, statements);
@@ -234,7 +234,7 @@ private slots:
         // The ids, their descriptions and the tick stay for another run.
         QCOMPARE(m_fixture->description("lbl_FROM_Text"),
                  QStringLiteral("Lønnsart 120 (Klient/system)"));
-        QCOMPARE(m_fixture->control<QCheckBox>("chkDelete")->isChecked(), deleteSource);
+        QCOMPARE(m_fixture->driver().control<QCheckBox>("chkDelete")->isChecked(), deleteSource);
     }
 
     // Id 100 passes the checks but is never described, so the move is skipped, and the log says
@@ -242,7 +242,7 @@ private slots:
     void undescribedSourceSkipsTheMove()
     {
         prepare("100", "200", false);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         QVERIFY(m_fixture->boxes.asked.isEmpty());
         QCOMPARE(m_fixture->trace.statements, QStringList());
         QCOMPARE(transferLog(),
@@ -255,7 +255,7 @@ private slots:
     {
         prepare("101", "777", true);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
         QCOMPARE(m_fixture->boxes.asked,
                  QList<MessageBoxes::Request>{
                      DeleteQuestion("TIL gridcol 777", 101, "Lønnsart 101 (Klient/system)")});
@@ -305,7 +305,7 @@ private slots:
         m_fixture->store().run(ClientStore::Part::Client, 1001, 2026, change);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         const QString failure =
             "Ingenting er overført: " + changed + ". Kontroller beskrivelsene og prøv igjen.";
@@ -325,8 +325,8 @@ private slots:
         const bool bothDescribed = !fromText.isEmpty() && !toText.isEmpty();
         if (bothDescribed)
             m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
-        m_fixture->control<QCheckBox>("chkDelete")->setChecked(false);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().control<QCheckBox>("chkDelete")->setChecked(false);
+        m_fixture->driver().click("cmdTransfer");
         const QString undescribed = fromText.isEmpty() ? "FRA gridcol 150" : "TIL gridcol 200";
         QVERIFY2(transferLog().endsWith(bothDescribed ? EndLine
                                                       : "Ingen transaksjoner er flyttet: " +
@@ -345,7 +345,7 @@ private slots:
                                "DELETE FROM Payroll WHERE id = 101");
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         const QString failure = "Fant ikke lønnsinnstilling 101, så ingenting er slettet.";
         QCOMPARE(m_fixture->boxes.asked,
@@ -436,7 +436,7 @@ private slots:
             QSKIP("SQLite files have no server to lose");
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString message = m_fixture->boxes.asked.at(1).text;
@@ -453,9 +453,9 @@ private slots:
     void transferAfterDisconnectSendsNothing()
     {
         prepare("150", "200", true);
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         QCOMPARE(m_fixture->boxes.asked,
                  QList<MessageBoxes::Request>{FailureBox(NotConnectedText)});
@@ -469,11 +469,11 @@ private slots:
     void reconnectToAnotherClientDropsStaleFlags()
     {
         prepare("150", "200", false);
-        m_fixture->click("cmdConnect");
-        m_fixture->retype("txtClientNumber", "2002");
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
+        m_fixture->driver().type("txtClientNumber", "2002");
+        m_fixture->driver().click("cmdConnect");
         m_fixture->trace.statements.clear();
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         QVERIFY(m_fixture->boxes.asked.isEmpty());
         QCOMPARE(m_fixture->trace.statements, QStringList());
@@ -501,16 +501,16 @@ private slots:
     {
         QFETCH(int, failure);
         QFETCH(QString, failureText);
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
         m_fixture->components.registerClass(KvorraClassId, [&] {
             return std::make_unique<BrokenLogin>(BrokenDatabase::Failure(failure),
                                                  m_fixture->trace);
         });
-        m_fixture->click("cmdConnect");
+        m_fixture->driver().click("cmdConnect");
         prepare("150", "200", true);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
-        m_fixture->click("cmdTransfer");
+        m_fixture->driver().click("cmdTransfer");
 
         // The confirmation's count fails as well, and says so.
         MessageBoxes::Request confirmation = Confirmation150To200(true);
@@ -536,9 +536,9 @@ private:
     // Types both ids, sets the tick, and forgets the statements and boxes so far.
     void prepare(const QString &from, const QString &to, bool deleteSource)
     {
-        m_fixture->paste("txtGrid_FROM", from);
-        m_fixture->paste("txtGRID_to", to);
-        m_fixture->control<QCheckBox>("chkDelete")->setChecked(deleteSource);
+        m_fixture->driver().paste("txtGrid_FROM", from);
+        m_fixture->driver().paste("txtGRID_to", to);
+        m_fixture->driver().control<QCheckBox>("chkDelete")->setChecked(deleteSource);
         m_fixture->trace.statements.clear();
         m_fixture->boxes.asked.clear();
     }
@@ -547,13 +547,13 @@ private:
     void clickTransferWatchingThePaints()
     {
         QApplication::processEvents();
-        PaintRecorder recorder(m_fixture->label("lblTransferStatus"));
-        m_fixture->button("cmdTransfer")->click();
+        PaintRecorder recorder(m_fixture->driver().label("lblTransferStatus"));
+        m_fixture->driver().button("cmdTransfer")->click();
         m_painted = recorder.paintedTexts;
         QVERIFY(!m_painted.isEmpty());
     }
 
-    QString transferLog() { return m_fixture->label("lblTransferStatus")->text(); }
+    QString transferLog() { return m_fixture->driver().label("lblTransferStatus")->text(); }
 
     QStringList m_painted;
 };

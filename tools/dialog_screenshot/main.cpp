@@ -3,7 +3,7 @@
 // "connected" (then "Koble til", both ids typed and described), "transferred" (then "Overfør"
 // confirmed, deleting the source). Every message box is answered with OK or Yes and echoed to
 // stderr.
-#include "dialog_driver.h"
+#include "driven_dialog.h"
 #include "login.h"
 
 #include <QApplication>
@@ -61,7 +61,8 @@ int main(int argc, char *argv[])
 
     KvorraLib::ComponentRegistry components;
     KvorraLib::registerKvorra(components);
-    DialogDriver driver(components, QString(), true);
+    DrivenDialog driven(components, QString(), true);
+    DialogDriver &driver = driven.driver();
     try {
         driver.type("txtClientNumber", parser.value(client));
         driver.type("txtYear", parser.value(year));
@@ -71,13 +72,13 @@ int main(int argc, char *argv[])
             driver.type("txtGRID_to", parser.value(to));
         }
         if (reached >= stages.indexOf(QStringLiteral("transferred")))
-            driver.transfer(true);
+            driven.transfer(true);
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "%s\n", failure.what());
         return 1;
     }
 
-    frmTransfer &dialog = driver.dialog();
+    frmTransfer &dialog = driven.dialog();
     WaitUntilExposed(dialog);
     if (!dialog.grab().save(parser.value(output), "PNG")) {
         std::fprintf(stderr, "Cannot write %s\n", qPrintable(parser.value(output)));

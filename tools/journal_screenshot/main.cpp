@@ -3,7 +3,7 @@
 // source, and a delete the guard refuses because the source is still used in another year (a
 // copy of the year's file as the year before). Then opens the journal window on that journal,
 // selects the move that deleted its source, and saves what the window shows as a PNG.
-#include "dialog_driver.h"
+#include "driven_dialog.h"
 #include "journal_folder.h"
 #include "journal_window.h"
 #include "kvorra_settings.h"
@@ -53,18 +53,19 @@ void CopyYearBefore()
 
 void MakeTransfers(const KvorraLib::ComponentRegistry &components)
 {
-    DialogDriver driver(components, QString(), true);
+    DrivenDialog driven(components, QString(), true);
+    DialogDriver &driver = driven.driver();
     driver.connectTo(ClientNumber, Year);
     driver.describe(187, 861);
-    driver.transfer(false);
+    driven.transfer(false);
     driver.describe(225, 557);
-    driver.transfer(true);
+    driven.transfer(true);
     CopyYearBefore();
     driver.describe(298, 608);
     try {
-        driver.transfer(true);
+        driven.transfer(true);
     } catch (const std::runtime_error &) {
-        if (driver.boxes().shown.join(u' ').contains(QStringLiteral("er ikke slettet fordi")))
+        if (driven.shownBoxes().join(u' ').contains(QStringLiteral("er ikke slettet fordi")))
             return; // the delete guard's refusal, as meant
         throw;
     }
