@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QObject>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "locale_formats.h"
@@ -15,6 +16,18 @@ namespace {
 [[noreturn]] void throwTypeMismatch(const char *wanted)
 {
     throw std::invalid_argument(std::string("Type mismatch: the value is not ") + wanted);
+}
+
+// A double as 15 significant digits, with the locale's decimal separator. A whole number below
+// 10^15 has no more digits than that and no exponent, so it is written as the integer it is: much
+// cheaper than the general conversion, and such numbers (the ids of every lookup) are by far the
+// most common.
+QString doubleText(double number)
+{
+    constexpr double wholeDigitsLimit = 1e15;
+    if (std::trunc(number) == number && std::abs(number) < wholeDigitsLimit)
+        return QString::number(qint64(number));
+    return QString::number(number, 'g', 15).replace(u'.', QLocale().decimalPoint());
 }
 
 } // namespace
@@ -145,7 +158,6 @@ QObject *AnyValue::object() const
 
 QString AnyValue::toText() const
 {
-    const QString decimalPoint = QLocale().decimalPoint();
     switch (kind()) {
     case Kind::Empty:
         return {};
@@ -157,8 +169,8 @@ QString AnyValue::toText() const
         // Both kinds of number are written alike: a plain '-' even where the locale's own minus
         // sign is typographic, and only the decimal separator taken from the locale.
         if (const auto *number = std::get_if<FixedNumber>(&m_value))
-            return number->toString().replace(u'.', decimalPoint);
-        return QString::number(numberAsDouble(), 'g', 15).replace(u'.', decimalPoint);
+            return number->toString().replace(u'.', QLocale().decimalPoint());
+        return doubleText(numberAsDouble());
     case Kind::Date:
         return LocaleDateTimeText(date());
     case Kind::Null:

@@ -1,10 +1,13 @@
 #include "sql_database.h"
 
 #include "lock_wait.h"
+#include "sqlite_handle.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 namespace KvorraLib {
 
@@ -12,6 +15,16 @@ namespace {
 
 // Enough for the lookups of a few ids typed back and forth.
 constexpr qsizetype keptLookups = 64;
+
+int columnIndex(const QSqlQuery &query, const QString &column)
+{
+    return query.record().indexOf(column);
+}
+
+int columnIndex(const SqliteStatement &statement, const QString &column)
+{
+    return statement.indexOf(column);
+}
 
 } // namespace
 
@@ -40,15 +53,12 @@ QVariant SqlDatabase::GetSql(QString &strSql, const QString &column, const QVari
     if (!kept)
         kept = keepLookup(strSql);
     if (kept) {
-        QSqlQuery &query = kept->query;
-        if (!query.exec()) {
-            fail(query.lastError());
+        SqliteStatement &statement = *kept->statement;
+        const QVariant value = firstValue(statement, column, defaultValue);
+        const bool failed = statement.lastError().isValid();
+        statement.reset();
+        if (failed)
             m_lookups.remove(strSql);
-            finish();
-            return defaultValue;
-        }
-        const QVariant value = firstValue(query, column, defaultValue);
-        query.finish();
         finish();
         return value;
     }
@@ -137,8 +147,8 @@ void SqlDatabase::groupStarts()
 {
     if (m_groupDepth++ > 0)
         return;
-    m_groupReadWanted =
-        m_transactionDialect && !m_transactionDialect->readBeginStatement().isEmpty();
+    m_groupReadWanted = m_transactionDialect &&
+                        !m_transactionDialect->readBeginStatement().isEmpty() && keptHandle();
     if (m_watch)
         m_watch->groupStarts();
 }
@@ -184,19 +194,14 @@ void SqlDatabase::endGroupRead()
 }
 
 // The group's BEGIN and COMMIT read and write no file: the watch checks the statements between.
-bool SqlDatabase::runTransactionStatement(std::optional<QSqlQuery> &query, const QString &strSql)
+bool SqlDatabase::runTransactionStatement(std::unique_ptr<SqliteStatement> &statement,
+                                          const QString &strSql)
 {
-    if (!query) {
-        query.emplace(connection());
-        query->setForwardOnly(true);
-        if (!query->prepare(strSql)) {
-            query.reset();
-            return false;
-        }
+    if (!statement) {
+        QSqlError error;
+        statement = SqliteStatement::prepare(m_handle, strSql, error);
     }
-    const bool ran = query->exec();
-    query->finish();
-    return ran;
+    return statement && statement->run();
 }
 
 bool SqlDatabase::run(QSqlQuery &query, const QString &strSql)
@@ -228,12 +233,16 @@ SqlDatabase::KeptLookup *SqlDatabase::keepLookup(const QString &strSql)
 {
     if (!m_keepsLookups)
         return nullptr;
-    auto lookup = std::make_unique<KeptLookup>(KeptLookup{QSqlQuery(connection())});
-    lookup->query.setForwardOnly(true);
-    if (!lookup->query.prepare(rewriteDatabasePrefixes(strSql, m_prefixes)))
+    sqlite3 *handle = keptHandle();
+    if (!handle)
+        return nullptr;
+    QSqlError error;
+    auto lookup = std::make_unique<KeptLookup>(KeptLookup{
+        SqliteStatement::prepare(handle, rewriteDatabasePrefixes(strSql, m_prefixes), error)});
+    if (!lookup->statement)
         return nullptr;
     if (m_watch)
-        lookup->scope = m_watch->scopeOf(lookup->query);
+        lookup->scope = m_watch->scopeOf(lookup->statement->handle());
     KeptLookup *kept = lookup.get();
     // A cache that refuses the statement has already deleted it: run the text as it is.
     if (!m_lookups.insert(strSql, lookup.release()))
@@ -241,26 +250,35 @@ SqlDatabase::KeptLookup *SqlDatabase::keepLookup(const QString &strSql)
     return kept;
 }
 
-QVariant SqlDatabase::firstValue(QSqlQuery &query, const QString &column,
-                                 const QVariant &defaultValue)
+template <typename Rows>
+QVariant SqlDatabase::firstValue(Rows &rows, const QString &column, const QVariant &defaultValue)
 {
-    if (!query.next()) {
-        if (query.lastError().isValid())
-            fail(query.lastError());
+    if (!rows.next()) {
+        if (rows.lastError().isValid())
+            fail(rows.lastError());
         return defaultValue;
     }
-    const int index = query.record().indexOf(column);
+    const int index = columnIndex(rows, column);
     if (index < 0) {
         m_lastError = QStringLiteral("Spørringen gir ingen kolonne med navnet «%1».").arg(column);
         return defaultValue;
     }
-    const QVariant value = query.value(index);
+    const QVariant value = rows.value(index);
     return value.isNull() ? QVariant() : value;
 }
 
 QSqlDatabase SqlDatabase::connection() const
 {
     return QSqlDatabase::database(m_connectionName, false);
+}
+
+// The handle stays the connection's for this object's whole life: the connection closes only
+// after this object has gone.
+sqlite3 *SqlDatabase::keptHandle()
+{
+    if (m_keepsLookups && !m_handle)
+        m_handle = sqliteHandle(connection());
+    return m_handle;
 }
 
 } // namespace KvorraLib

@@ -3,11 +3,15 @@
 
 #include "login.h"
 #include "login_storage.h"
+#include "sqlite_statement.h"
 #include "transaction_dialect.h"
 
 #include <QCache>
 #include <QSqlError>
 #include <QSqlQuery>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace KvorraLib {
 
@@ -25,9 +29,9 @@ public:
     virtual ~ConnectionWatch() = default;
     // Why no statement that uses scope may run on database now; empty when one may.
     virtual QString refusal(const QSqlDatabase &database, Scope scope) = 0;
-    // What the prepared statement uses, for the checks before its later runs; everything when the
-    // watch cannot tell.
-    virtual Scope scopeOf(const QSqlQuery &) { return everything; }
+    // What the statement prepared on SQLite's handle of the connection uses, for the checks before
+    // its later runs; everything when the watch cannot tell.
+    virtual Scope scopeOf(sqlite3_stmt *) { return everything; }
     // A statement failed with error: the message for the user.
     virtual QString failed(const QSqlError &error) = 0;
     // A statement that the watch let run has ended.
@@ -44,10 +48,13 @@ public:
 //
 // On SQLite, GetSql keeps the statements it ran prepared, keyed by the caller's text: the dialog
 // asks the same few lookups again on every keystroke, and parsing them anew would cost more than
-// running them. A kept statement is reset after each use, so it holds no lock between calls (the
-// read transaction of a LookupGroup holds one until the group ends); one that fails is dropped and
-// prepared again by the next call. The kept statements belong to this object and go with it,
-// before the connection closes.
+// running them. They, and a LookupGroup's BEGIN and COMMIT, run through SQLite's C interface on the
+// connection's own handle (where the program's SQLite library opened it), since Qt SQL's work
+// around each run would cost more than SQLite's. A kept statement is reset after each use, so it
+// holds no lock between calls (the read transaction of a LookupGroup holds one until the group
+// ends); one that fails is dropped and prepared again by the next call. The kept statements belong
+// to this object and are finalized with it; the connection closes only after this object has gone
+// (SqlConnection), since SQLite refuses to close a handle with a statement left on it.
 class SqlDatabase : public Database
 {
 public:
@@ -81,7 +88,7 @@ private:
     // A statement kept prepared, and what it uses as the watch tells.
     struct KeptLookup
     {
-        QSqlQuery query;
+        std::unique_ptr<SqliteStatement> statement;
         ConnectionWatch::Scope scope = ConnectionWatch::everything;
     };
 
@@ -97,9 +104,10 @@ private:
     void beginGroupRead();
     // Ends the group's read transaction, if it began one and the engine has not ended it.
     void endGroupRead();
-    // Runs the transaction statement strSql kept prepared in query, unwatched and unannounced;
-    // whether it ran.
-    bool runTransactionStatement(std::optional<QSqlQuery> &query, const QString &strSql);
+    // Runs the transaction statement strSql kept prepared in statement, unwatched and
+    // unannounced; whether it ran.
+    bool runTransactionStatement(std::unique_ptr<SqliteStatement> &statement,
+                                 const QString &strSql);
     // Keeps the message for a failed statement.
     void fail(const QSqlError &error);
     // Tells the watch that a statement it let run has ended.
@@ -111,9 +119,13 @@ private:
     // does not prepare (the caller then runs it as it is, so that its failure reads as it always
     // has).
     KeptLookup *keepLookup(const QString &strSql);
-    // The value of column in query's first row; defaultValue when there is none.
-    QVariant firstValue(QSqlQuery &query, const QString &column, const QVariant &defaultValue);
+    // The value of column in the first row of rows (a QSqlQuery or a SqliteStatement that has
+    // run); defaultValue when there is none.
+    template <typename Rows>
+    QVariant firstValue(Rows &rows, const QString &column, const QVariant &defaultValue);
     QSqlDatabase connection() const;
+    // SQLite's handle of the connection, on which statements are kept; null when they are not.
+    sqlite3 *keptHandle();
 
     QString m_connectionName;
     PrefixReplacements m_prefixes;
@@ -122,6 +134,7 @@ private:
     qint64 m_rowsChanged = -1;
     bool m_lockedOut = false;
     bool m_keepsLookups = false;
+    sqlite3 *m_handle = nullptr;
     QCache<QString, KeptLookup> m_lookups;
     std::shared_ptr<const TransactionDialect> m_transactionDialect;
     // How many LookupGroups are open on this object.
@@ -129,8 +142,8 @@ private:
     // Whether the open group is to begin its read transaction, and whether it has.
     bool m_groupReadWanted = false;
     bool m_groupReadOpen = false;
-    std::optional<QSqlQuery> m_groupBegin;
-    std::optional<QSqlQuery> m_groupCommit;
+    std::unique_ptr<SqliteStatement> m_groupBegin;
+    std::unique_ptr<SqliteStatement> m_groupCommit;
 };
 
 } // namespace KvorraLib

@@ -3,8 +3,6 @@
 #include "sqlite_handle.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlResult>
 
 #include <sqlite3.h>
 
@@ -32,16 +30,6 @@ bool holdsJournalOrLog(sqlite3 *handle, const QByteArray &schema)
 ConnectionWatch::Scope fileFlag(qsizetype index)
 {
     return ConnectionWatch::Scope(1) << index;
-}
-
-// SQLite's statement behind a query prepared on a connection whose handle the program's library
-// opened (so the statement is that library's too); null when there is none.
-sqlite3_stmt *preparedStatement(const QSqlQuery &prepared)
-{
-    const QVariant handle = prepared.result() ? prepared.result()->handle() : QVariant();
-    if (qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt *const *>(handle.constData());
 }
 
 // Whether statement is one whose program reaches the files through its tables only, so that the
@@ -120,13 +108,10 @@ void SqliteWatch::groupEnds()
     m_inGroup = false;
 }
 
-ConnectionWatch::Scope SqliteWatch::scopeOf(const QSqlQuery &prepared)
+ConnectionWatch::Scope SqliteWatch::scopeOf(sqlite3_stmt *statement)
 {
-    // The watch's connection is the one the query was prepared on.
-    if (!m_handle)
-        return everything;
-    sqlite3_stmt *statement = preparedStatement(prepared);
-    if (!statement || !readsTablesOnly(statement))
+    // The watch's connection is the one the statement was prepared on.
+    if (!m_handle || !readsTablesOnly(statement))
         return everything;
     const std::optional<QList<QByteArray>> schemas = transactionSchemas(statement);
     if (!schemas)

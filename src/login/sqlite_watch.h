@@ -6,6 +6,7 @@
 #include "sqlite_moved_file.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace KvorraLib {
 
@@ -30,7 +31,7 @@ public:
     ~SqliteWatch() override;
 
     QString refusal(const QSqlDatabase &database, Scope scope) override;
-    Scope scopeOf(const QSqlQuery &prepared) override;
+    Scope scopeOf(sqlite3_stmt *statement) override;
     QString failed(const QSqlError &error) override;
     void finished() override;
     void closing(const QSqlDatabase &database) override;

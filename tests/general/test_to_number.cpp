@@ -99,6 +99,42 @@ private slots:
         QFETCH(qint64, scaled);
         QCOMPARE(ToNumber(value).scaled(), scaled);
     }
+
+    // The way back, a number as text: 15 significant digits, the locale's decimal separator,
+    // whole numbers written without exponent up to where 15 digits no longer hold them.
+    void doubleAsText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("expected");
+        const QString nb = QStringLiteral("nb_NO");
+        const QString c = QStringLiteral("C");
+        QTest::newRow("zero") << c << 0.0 << "0";
+        QTest::newRow("negative zero") << c << -0.0 << "0";
+        QTest::newRow("whole") << nb << 123.0 << "123";
+        QTest::newRow("negative whole") << nb << -123.0 << "-123";
+        QTest::newRow("beyond 32 bits") << c << 4294967296.0 << "4294967296";
+        QTest::newRow("largest with 15 digits") << nb << 999999999999999.0 << "999999999999999";
+        QTest::newRow("smallest with 15 digits") << nb << -999999999999999.0 << "-999999999999999";
+        QTest::newRow("16 digits") << c << 1e15 << "1e+15";
+        QTest::newRow("16 digits, negative") << c << -1e15 << "-1e+15";
+        QTest::newRow("beyond 53 bits") << c << 9007199254740993.0 << "9.00719925474099e+15";
+        QTest::newRow("huge") << c << 1e300 << "1e+300";
+        QTest::newRow("decimals") << c << 2.5 << "2.5";
+        QTest::newRow("decimal comma") << nb << -2.5 << "-2,5";
+        QTest::newRow("rounded to 15 digits") << c << 123456789012345.6 << "123456789012346";
+        QTest::newRow("small") << nb << 1e-5 << "1e-05";
+        QTest::newRow("sum of tenths") << nb << 0.1 + 0.2 << "0,3";
+    }
+
+    void doubleAsText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, number);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(AnyValue(number).toText(), expected);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestToNumber)

@@ -1,0 +1,98 @@
+#include "sqlite_statement.h"
+
+#include <sqlite3.h>
+
+namespace KvorraLib {
+
+namespace {
+
+// A failure as Qt's QSQLITE driver tells it: SQLite's message and its extended code.
+QSqlError sqliteError(sqlite3 *handle, const QString &what, QSqlError::ErrorType type)
+{
+    return QSqlError(what, QString::fromUtf8(sqlite3_errmsg(handle)), type,
+                     QString::number(sqlite3_extended_errcode(handle)));
+}
+
+} // namespace
+
+std::unique_ptr<SqliteStatement> SqliteStatement::prepare(sqlite3 *handle, const QString &sql,
+                                                          QSqlError &error)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare16_v2(handle, sql.constData(), int(sql.size() * sizeof(QChar)), &statement,
+                             nullptr) != SQLITE_OK) {
+        error = sqliteError(handle, QStringLiteral("Unable to execute statement"),
+                            QSqlError::StatementError);
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteStatement>(new SqliteStatement(statement));
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+bool SqliteStatement::next()
+{
+    const int stepped = sqlite3_step(m_statement);
+    m_failed = stepped != SQLITE_ROW && stepped != SQLITE_DONE;
+    if (m_failed)
+        m_error = sqliteError(sqlite3_db_handle(m_statement), QStringLiteral("Unable to fetch row"),
+                              QSqlError::ConnectionError);
+    return stepped == SQLITE_ROW;
+}
+
+bool SqliteStatement::run()
+{
+    while (next()) {
+    }
+    reset();
+    return !m_failed;
+}
+
+QSqlError SqliteStatement::lastError() const
+{
+    return m_failed ? m_error : QSqlError();
+}
+
+void SqliteStatement::reset()
+{
+    sqlite3_reset(m_statement);
+}
+
+int SqliteStatement::indexOf(const QString &name) const
+{
+    const int columns = sqlite3_column_count(m_statement);
+    for (int column = 0; column < columns; ++column) {
+        // Qt's driver names a column without the quotes SQLite may keep in it.
+        QString columnName = QString::fromUtf8(sqlite3_column_name(m_statement, column));
+        if (columnName.remove(u'"').compare(name, Qt::CaseInsensitive) == 0)
+            return column;
+    }
+    return -1;
+}
+
+QVariant SqliteStatement::value(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    case SQLITE_BLOB: {
+        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+        return QByteArray(bytes, sqlite3_column_bytes(m_statement, column));
+    }
+    case SQLITE_NULL:
+        return QVariant();
+    default: {
+        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(m_statement, column));
+        return QString(text,
+                       sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar)));
+    }
+    }
+}
+
+} // namespace KvorraLib

@@ -1,0 +1,52 @@
+// A statement kept prepared on SQLite's own handle of a connection.
+#pragma once
+
+#include <QSqlError>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace KvorraLib {
+
+// A statement prepared and run through SQLite's C interface, for the few that a connection runs
+// again and again, where Qt SQL's work around each run costs more than SQLite's own. Its failures
+// read as those of Qt's QSQLITE driver, and its values are typed as that driver types them, so
+// that a caller sees no difference. It is finalized when it goes, which must be before its
+// connection closes: SQLite refuses to close a connection that still has a statement.
+class SqliteStatement
+{
+public:
+    // sql prepared on handle; null with error set when it does not prepare.
+    static std::unique_ptr<SqliteStatement> prepare(sqlite3 *handle, const QString &sql,
+                                                    QSqlError &error);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
+
+    sqlite3_stmt *handle() const { return m_statement; }
+    // Steps to the next row; false at the end, and on a failure, with lastError() telling it.
+    bool next();
+    // Runs the statement to its end and resets it; whether it ran.
+    bool run();
+    // Ends the run, releasing what it holds; the statement may run again.
+    void reset();
+    // The failure of the last step; invalid when it did not fail.
+    QSqlError lastError() const;
+    // The column named name in the rows, compared as Qt's record compares names; -1 when none.
+    int indexOf(const QString &name) const;
+    // The value of column in the current row: an integer as qlonglong, a float as double, a text
+    // as QString, a blob as QByteArray, NULL as an invalid QVariant.
+    QVariant value(int column) const;
+
+private:
+    explicit SqliteStatement(sqlite3_stmt *statement) : m_statement(statement) {}
+
+    sqlite3_stmt *m_statement;
+    bool m_failed = false;
+    QSqlError m_error;
+};
+
+} // namespace KvorraLib
