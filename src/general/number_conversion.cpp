@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Sub_mini {
@@ -100,7 +101,10 @@ FixedNumber convertToNumber(const AnyValue &value)
 
 FixedNumber ParseLocaleNumber(const QString &text)
 {
-    return FixedNumber::fromText(plainDecimalText(text));
+    // Digits alone, the usual text (a typed or looked-up id), read alike under every locale, so
+    // the locale need not be asked.
+    const bool digitsOnly = !text.isEmpty() && std::all_of(text.begin(), text.end(), isAsciiDigit);
+    return FixedNumber::fromText(digitsOnly ? text : plainDecimalText(text));
 }
 
 FixedNumber ToNumber(const AnyValue &value)

@@ -65,6 +65,10 @@ private slots:
                                                 << "0";
         QTest::newRow("beyond range") << en << "1e20"
                                       << "0";
+        QTest::newRow("digits beyond range") << nb << "100000000000000000000"
+                                             << "0";
+        QTest::newRow("digits with leading zeros") << nb << "007"
+                                                   << "7";
     }
     void text()
     {
