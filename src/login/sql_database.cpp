@@ -166,12 +166,12 @@ void SqlDatabase::groupEnds()
 // Begun once the watch has let the group's first lookup run, so that a refused group sends nothing
 // at all. Inside the caller's own transaction the reads are already grouped. A write, and a
 // transaction of the caller's, ends the group's read transaction before it runs (endGroupRead): it
-// runs and commits as it would alone.
+// runs and commits as it would alone. Only a connection with SQLite's handle reads in groups, so
+// SQLite tells whether a transaction is open, without a look-up of the connection.
 void SqlDatabase::beginGroupRead()
 {
     m_groupReadWanted = false;
-    const QSqlDatabase database = connection();
-    if (m_transactionDialect->transactionOpen(database))
+    if (!sqlite3_get_autocommit(m_handle))
         return;
     m_groupReadOpen =
         runTransactionStatement(m_groupBegin, m_transactionDialect->readBeginStatement());
@@ -184,11 +184,10 @@ void SqlDatabase::endGroupRead()
     if (!m_groupReadOpen)
         return;
     m_groupReadOpen = false;
-    const QSqlDatabase database = connection();
-    if (!database.isOpen() || !m_transactionDialect->transactionOpen(database))
+    if (sqlite3_get_autocommit(m_handle))
         return;
     if (!runTransactionStatement(m_groupCommit, m_transactionDialect->commitStatement())) {
-        QSqlQuery rollback(database);
+        QSqlQuery rollback(connection());
         rollback.exec(m_transactionDialect->rollbackStatement());
     }
 }
