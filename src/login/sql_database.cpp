@@ -196,10 +196,8 @@ void SqlDatabase::endGroupRead()
 bool SqlDatabase::runTransactionStatement(std::unique_ptr<SqliteStatement> &statement,
                                           const QString &strSql)
 {
-    if (!statement) {
-        QSqlError error;
-        statement = SqliteStatement::prepare(m_handle, strSql, error);
-    }
+    if (!statement)
+        statement = SqliteStatement::prepare(m_handle, strSql);
     return statement && statement->run();
 }
 
@@ -235,9 +233,8 @@ SqlDatabase::KeptLookup *SqlDatabase::keepLookup(const QString &strSql)
     sqlite3 *handle = keptHandle();
     if (!handle)
         return nullptr;
-    QSqlError error;
-    auto lookup = std::make_unique<KeptLookup>(KeptLookup{
-        SqliteStatement::prepare(handle, rewriteDatabasePrefixes(strSql, m_prefixes), error)});
+    auto lookup = std::make_unique<KeptLookup>(
+        KeptLookup{SqliteStatement::prepare(handle, rewriteDatabasePrefixes(strSql, m_prefixes))});
     if (!lookup->statement)
         return nullptr;
     if (m_watch)

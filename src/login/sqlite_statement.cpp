@@ -6,23 +6,28 @@ namespace KvorraLib {
 
 namespace {
 
-// A failure as Qt's QSQLITE driver tells it: SQLite's message and its extended code.
-QSqlError sqliteError(sqlite3 *handle, const QString &what, QSqlError::ErrorType type)
+// A failed step as Qt's QSQLITE driver tells it: SQLite's message and its extended code.
+QSqlError stepError(sqlite3 *handle)
 {
-    return QSqlError(what, QString::fromUtf8(sqlite3_errmsg(handle)), type,
+    return QSqlError(QStringLiteral("Unable to fetch row"),
+                     QString::fromUtf8(sqlite3_errmsg(handle)), QSqlError::ConnectionError,
                      QString::number(sqlite3_extended_errcode(handle)));
 }
 
 } // namespace
 
-std::unique_ptr<SqliteStatement> SqliteStatement::prepare(sqlite3 *handle, const QString &sql,
-                                                          QSqlError &error)
+std::unique_ptr<SqliteStatement> SqliteStatement::prepare(sqlite3 *handle, const QString &sql)
 {
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare16_v2(handle, sql.constData(), int(sql.size() * sizeof(QChar)), &statement,
-                             nullptr) != SQLITE_OK) {
-        error = sqliteError(handle, QStringLiteral("Unable to execute statement"),
-                            QSqlError::StatementError);
+    const void *tail = nullptr;
+    const int prepared = sqlite3_prepare16_v2(handle, sql.constData(),
+                                              int(sql.size() * sizeof(QChar)), &statement, &tail);
+    const bool oneStatement =
+        prepared == SQLITE_OK && statement &&
+        QStringView(static_cast<const QChar *>(tail), sql.constData() + sql.size())
+            .trimmed()
+            .isEmpty();
+    if (!oneStatement) {
         sqlite3_finalize(statement);
         return nullptr;
     }
@@ -39,8 +44,7 @@ bool SqliteStatement::next()
     const int stepped = sqlite3_step(m_statement);
     m_failed = stepped != SQLITE_ROW && stepped != SQLITE_DONE;
     if (m_failed)
-        m_error = sqliteError(sqlite3_db_handle(m_statement), QStringLiteral("Unable to fetch row"),
-                              QSqlError::ConnectionError);
+        m_error = stepError(sqlite3_db_handle(m_statement));
     return stepped == SQLITE_ROW;
 }
 

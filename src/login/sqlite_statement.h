@@ -19,9 +19,9 @@ namespace KvorraLib {
 class SqliteStatement
 {
 public:
-    // sql prepared on handle; null with error set when it does not prepare.
-    static std::unique_ptr<SqliteStatement> prepare(sqlite3 *handle, const QString &sql,
-                                                    QSqlError &error);
+    // sql prepared on handle; null unless it is one statement that prepares (Qt's driver refuses
+    // more than one, and the caller then runs the text through Qt for its message).
+    static std::unique_ptr<SqliteStatement> prepare(sqlite3 *handle, const QString &sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;

@@ -146,6 +146,26 @@ private slots:
                  QStringLiteral("Spørringen gir ingen kolonne med navnet «it»."));
     }
 
+    // What is not one statement fails as Qt's driver fails it, and is not half run.
+    void notOneStatement_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("two statements") << "SELECT 1 AS it; SELECT 2 AS it";
+        QTest::newRow("comment only") << "-- SELECT 1 AS it";
+    }
+
+    void notOneStatement()
+    {
+        QFETCH(QString, statement);
+        const auto connection = KvorraFixture::login(Client, Year);
+        QVERIFY(connection);
+        KvorraLib::Database &database = *connection->db();
+        for (int run = 0; run < 2; ++run) {
+            QCOMPARE(lookUp(database, statement), QVariant(QStringLiteral("standard")));
+            QVERIFY(!database.m_error().isEmpty());
+        }
+    }
+
     // Another program holds the client file locked: the kept lookup waits its time out, fails as
     // a lock wait with SQLite's message, and reads again once the lock is gone.
     void lockWaitOfAKeptLookup()
