@@ -108,9 +108,11 @@ Q_DECLARE_TYPEINFO(Journal::TransferRecord, Q_RELOCATABLE_TYPE);
 
 namespace Journal {
 
-// Reads the entries' fields the table shows and filters by into record.
-void TakeStarted(const QJsonObject &entry, TransferRecord &record);
-void TakeEnded(const QJsonObject &entry, TransferRecord &record);
+struct EntryFields;
+
+// Takes the entries' fields the table shows and filters by into record.
+void TakeStarted(const EntryFields &entry, TransferRecord &record);
+void TakeEnded(const EntryFields &entry, TransferRecord &record);
 
 // What the details pane and the search read beyond the table's columns.
 struct TransferDetails
