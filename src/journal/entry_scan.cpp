@@ -136,6 +136,9 @@ private:
         if (seen & (1u << key))
             return false;
         seen |= 1u << key;
+        // A null field reads as Qt reads it, empty or 0; other fields of another type go to Qt.
+        if (literal("null"))
+            return true;
         switch (Key(key)) {
         case Entry:
             return string(&fields.kind);
@@ -171,9 +174,10 @@ private:
         bool seenDescription = false;
         return object([&](QByteArrayView key) {
             if (key == "id")
-                return !std::exchange(seenId, true) && integer(setting.id);
+                return !std::exchange(seenId, true) && (literal("null") || integer(setting.id));
             if (key == "description")
-                return !std::exchange(seenDescription, true) && string(&setting.description);
+                return !std::exchange(seenDescription, true) &&
+                       (literal("null") || string(&setting.description));
             return value(2);
         });
     }
