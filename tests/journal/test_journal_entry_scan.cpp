@@ -170,6 +170,10 @@ private slots:
         QTest::newRow("bare key") << QByteArray("{entry:\"started\"}");
         QTest::newRow("short unicode escape") << QByteArray("{\"user\":\"\\u12G4\"}");
         QTest::newRow("overlong UTF-8") << QByteArray("{\"user\":\"\xc0\xaf\"}");
+        QTest::newRow("overlong UTF-8, three bytes") << QByteArray("{\"user\":\"\xe0\x80\xaf\"}");
+        QTest::newRow("overlong UTF-8, four bytes")
+            << QByteArray("{\"user\":\"\xf0\x80\x80\xaf\"}");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("{\"user\":\"\xf4\x90\x80\x80\"}");
         QTest::newRow("lone continuation byte") << QByteArray("{\"user\":\"\xa5\"}");
         QTest::newRow("cut UTF-8") << QByteArray("{\"user\":\"\xe2\x82\"}");
         QTest::newRow("UTF-8 surrogate") << QByteArray("{\"user\":\"\xed\xa0\x80\"}");
