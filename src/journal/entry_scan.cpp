@@ -1,7 +1,6 @@
 #include "entry_fields.h"
 
 #include <array>
-#include <cstring>
 
 namespace Journal {
 namespace {
@@ -26,14 +25,14 @@ enum Key {
     Failure,
     FailedStep
 };
-constexpr std::array<const char *, 12> KeyNames = {"entry",   "transfer", "time",    "user",
-                                                   "machine", "client",   "year",    "from",
-                                                   "to",      "outcome",  "failure", "failedStep"};
+constexpr std::array<QByteArrayView, 12> KeyNames = {
+    "entry", "transfer", "time", "user",    "machine", "client",
+    "year",  "from",     "to",   "outcome", "failure", "failedStep"};
 
 int KeyOf(QByteArrayView key)
 {
     for (int index = 0; index < int(KeyNames.size()); ++index)
-        if (key == QByteArrayView(KeyNames[index]))
+        if (key == KeyNames[index])
             return index;
     return -1;
 }
@@ -245,12 +244,11 @@ private:
         }
     }
 
-    bool literal(const char *word)
+    bool literal(QByteArrayView word)
     {
-        const qsizetype length = qsizetype(std::strlen(word));
-        if (m_end - m_at < length || std::memcmp(m_at, word, size_t(length)) != 0)
+        if (m_end - m_at < word.size() || QByteArrayView(m_at, word.size()) != word)
             return false;
-        m_at += length;
+        m_at += word.size();
         return true;
     }
 
