@@ -15,13 +15,7 @@ struct EntryFields
     QString kind; // "entry"
     QString transferId;
     QString time;
-    // The "started" entry's.
-    QString user;
-    QString machine;
-    qint32 client = 0;
-    qint32 year = 0;
-    Setting from;
-    Setting to;
+    StartFields started;
     // The "ended" entry's.
     QString outcome;
     QString failure;

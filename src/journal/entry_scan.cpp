@@ -146,17 +146,17 @@ private:
         case Time:
             return string(&fields.time);
         case User:
-            return string(&fields.user);
+            return string(&fields.started.user);
         case Machine:
-            return string(&fields.machine);
+            return string(&fields.started.machine);
         case Client:
-            return integer(fields.client);
+            return integer(fields.started.client);
         case Year:
-            return integer(fields.year);
+            return integer(fields.started.year);
         case From:
-            return setting(fields.from);
+            return setting(fields.started.from);
         case To:
-            return setting(fields.to);
+            return setting(fields.started.to);
         case Outcome:
             return string(&fields.outcome);
         case Failure:

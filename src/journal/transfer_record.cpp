@@ -79,12 +79,7 @@ QString OutcomeText(Outcome outcome)
 
 void TakeStarted(const EntryFields &entry, TransferRecord &record)
 {
-    record.user = entry.user;
-    record.machine = entry.machine;
-    record.client = entry.client;
-    record.year = entry.year;
-    record.from = entry.from;
-    record.to = entry.to;
+    static_cast<StartFields &>(record) = entry.started;
 }
 
 // A transfer the re-check or the delete guard stopped sent no change; one kept out by another
