@@ -1,6 +1,7 @@
 #include "entry_fields.h"
 
 #include <array>
+#include <utility>
 
 namespace Journal {
 namespace {
