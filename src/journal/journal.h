@@ -58,11 +58,22 @@ struct LineSpan
     qsizetype size = 0;
 };
 
+// What the table shows and filters by of a "started" entry.
+struct StartFields
+{
+    QString user;
+    QString machine;
+    qint32 client = 0;
+    qint32 year = 0;
+    Setting from;
+    Setting to;
+};
+
 // One transfer as read: what the table shows and filters by is taken from its entries while
 // they are read; the rest (statements, guard counts, deleted row) is read again from the entries'
 // lines, kept in the file's bytes, when asked for, so that opening a large journal builds and
 // holds no more than it must.
-struct TransferRecord
+struct TransferRecord : StartFields
 {
     QString transferId;
     QString file;          // the journal file the entries came from
@@ -71,14 +82,8 @@ struct TransferRecord
     LineSpan startedLine;
     LineSpan endedLine;
 
-    // From the "started" entry.
+    // From the "started" entry, with the fields of StartFields.
     QDateTime startTime; // UTC
-    QString user;
-    QString machine;
-    qint32 client = 0;
-    qint32 year = 0;
-    Setting from;
-    Setting to;
 
     // From the "ended" entry.
     QDateTime endTime; // UTC
@@ -108,9 +113,11 @@ Q_DECLARE_TYPEINFO(Journal::TransferRecord, Q_RELOCATABLE_TYPE);
 
 namespace Journal {
 
-// Reads the entries' fields the table shows and filters by into record.
-void TakeStarted(const QJsonObject &entry, TransferRecord &record);
-void TakeEnded(const QJsonObject &entry, TransferRecord &record);
+struct EntryFields;
+
+// Takes the entries' fields the table shows and filters by into record.
+void TakeStarted(const EntryFields &entry, TransferRecord &record);
+void TakeEnded(const EntryFields &entry, TransferRecord &record);
 
 // What the details pane and the search read beyond the table's columns.
 struct TransferDetails

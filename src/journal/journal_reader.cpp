@@ -1,5 +1,7 @@
 #include "journal.h"
 
+#include "entry_fields.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,9 +29,8 @@ int Digits(QStringView text, qsizetype from, qsizetype count)
 // The time as the journal writes it, "2026-03-02T09:14:05.120Z", read field by field: QDateTime's
 // own ISO parsing would take most of the time of opening a large journal. Other forms of ISO 8601
 // still go through it.
-QDateTime TimeOf(const QJsonObject &entry)
+QDateTime TimeOf(const QString &text)
 {
-    const QString text = entry[QLatin1StringView("time")].toString();
     if (text.size() == 24 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' &&
         text[13] == u':' && text[16] == u':' && text[19] == u'.' && text[23] == u'Z') {
         const QDate date(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
@@ -66,19 +67,12 @@ public:
     {
         if (line.endsWith('\r'))
             line.chop(1);
-        QJsonParseError error;
-        // The parser copies what it keeps, so the line is read in place.
-        const QJsonDocument document =
-            QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), line.size()), &error);
-        if (error.error != QJsonParseError::NoError || !document.isObject())
-            return damaged(line, lineNumber,
-                           error.error != QJsonParseError::NoError
-                               ? QStringLiteral("ikke gyldig JSON (%1)").arg(error.errorString())
-                               : QStringLiteral("ikke et JSON-objekt"));
-        const QJsonObject entry = document.object();
-        const QString kind = entry[QLatin1StringView("entry")].toString();
-        const QString transferId = entry[QLatin1StringView("transfer")].toString();
-        const QDateTime time = TimeOf(entry);
+        const std::optional<EntryFields> entry = fieldsOf(line, lineNumber);
+        if (!entry)
+            return;
+        const QString &kind = entry->kind;
+        const QString &transferId = entry->transferId;
+        const QDateTime time = TimeOf(entry->time);
         if (const QString problem = EntryProblem(kind, transferId, time); !problem.isEmpty())
             return damaged(line, lineNumber, problem);
         const bool started = kind == u"started";
@@ -91,17 +85,36 @@ public:
             record.lineNumber = lineNumber;
             record.startedLine = span;
             record.startTime = time;
-            TakeStarted(entry, record);
+            TakeStarted(*entry, record);
         } else {
             record.endedLine = span;
             record.endTime = time;
-            TakeEnded(entry, record);
+            TakeEnded(*entry, record);
         }
     }
 
     QList<TransferRecord> takeRecords() { return std::move(m_records); }
 
 private:
+    // The line's fields: scanned from its bytes where it is in the writer's plain form, else
+    // from Qt's parse. Nullopt, with the line reported, when it is no JSON object.
+    std::optional<EntryFields> fieldsOf(QByteArrayView line, qint64 lineNumber)
+    {
+        if (std::optional<EntryFields> scanned = ScanEntry(line))
+            return scanned;
+        QJsonParseError error;
+        // The parser copies what it keeps, so the line is read in place.
+        const QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), line.size()), &error);
+        if (error.error == QJsonParseError::NoError && document.isObject())
+            return FieldsOf(document.object());
+        damaged(line, lineNumber,
+                error.error != QJsonParseError::NoError
+                    ? QStringLiteral("ikke gyldig JSON (%1)").arg(error.errorString())
+                    : QStringLiteral("ikke et JSON-objekt"));
+        return std::nullopt;
+    }
+
     void damaged(QByteArrayView line, qint64 lineNumber, const QString &reason)
     {
         m_contents.damaged.append({m_fileName, lineNumber, QString::fromUtf8(line), reason});

@@ -1,5 +1,7 @@
 #include "journal.h"
 
+#include "entry_fields.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -8,13 +10,6 @@ namespace {
 
 const QString BusyPrefix = QStringLiteral("FEIL - Et annet program arbeider");
 const QString RollbackFailedText = QStringLiteral("Tilbakerullingen feilet også");
-
-Setting SettingOf(const QJsonValue &value)
-{
-    const QJsonObject object = value.toObject();
-    return {object[QLatin1StringView("id")].toInt(),
-            object[QLatin1StringView("description")].toString()};
-}
 
 Statement StatementOf(const QJsonObject &object)
 {
@@ -82,32 +77,27 @@ QString OutcomeText(Outcome outcome)
     return {};
 }
 
-void TakeStarted(const QJsonObject &entry, TransferRecord &record)
+void TakeStarted(const EntryFields &entry, TransferRecord &record)
 {
-    record.user = entry[QLatin1StringView("user")].toString();
-    record.machine = entry[QLatin1StringView("machine")].toString();
-    record.client = entry[QLatin1StringView("client")].toInt();
-    record.year = entry[QLatin1StringView("year")].toInt();
-    record.from = SettingOf(entry[QLatin1StringView("from")]);
-    record.to = SettingOf(entry[QLatin1StringView("to")]);
+    static_cast<StartFields &>(record) = entry.started;
 }
 
 // A transfer the re-check or the delete guard stopped sent no change; one kept out by another
 // program's lock is an ordinary rollback, and one whose rollback failed left changes to the
 // closing connection.
-void TakeEnded(const QJsonObject &entry, TransferRecord &record)
+void TakeEnded(const EntryFields &entry, TransferRecord &record)
 {
-    const QString recordedOutcome = entry[QLatin1StringView("outcome")].toString();
+    const QString &recordedOutcome = entry.outcome;
     if (recordedOutcome == u"committed") {
         record.endOutcome = Outcome::Done;
         return;
     }
-    const QString failure = entry[QLatin1StringView("failure")].toString();
+    const QString &failure = entry.failure;
     if (failure.contains(RollbackFailedText) || recordedOutcome != u"rolled back") {
         record.endOutcome = Outcome::Failed;
         return;
     }
-    const QString failedStep = entry[QLatin1StringView("failedStep")].toString();
+    const QString &failedStep = entry.failedStep;
     record.endOutcome = (failedStep == u"recheck" || failedStep == u"deleteGuard") &&
                                 !failure.startsWith(BusyPrefix)
                             ? Outcome::Refused

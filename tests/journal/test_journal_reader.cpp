@@ -321,6 +321,34 @@ private slots:
               "unfinished");
     }
 
+    // A transfer's details and row counts are read again from where its two lines lie, past a
+    // damaged line between them and Windows line breaks.
+    void detailsComeFromTheTransfersOwnLines()
+    {
+        TransferStart start = SampleStart(3, 2026, 150, 200, true);
+        start.transferId = QStringLiteral("crlf");
+        const auto windows = [](QByteArray line) { return line.replace('\n', "\r\n"); };
+        const QString path = m_folder.filePath(QStringLiteral("crlf.jsonl"));
+        WriteFile(path, windows(StartedLine(start, QStringLiteral("2026-03-02T09:00:00.000Z"),
+                                            QStringLiteral("ola"))) +
+                            "{\"entry\":\"torn\r\n" +
+                            windows(EndedLine(CommittedEnd(start.transferId, 4, 5),
+                                              QStringLiteral("2026-03-02T09:00:01.000Z"))));
+
+        const Contents contents = ReadOne(path);
+        QCOMPARE(contents.damaged.size(), 1);
+        QCOMPARE(contents.transfers.size(), 1);
+        const TransferRecord &record = contents.transfers.first();
+        const TransferDetails details = DetailsOf(record);
+        QCOMPARE(details.location, QStringLiteral("/srv/lonn/data"));
+        QVERIFY(details.deleteSource);
+        QCOMPARE(details.statements.size(), 2);
+        QCOMPARE(details.statements[1].sql, MoveSql("TransInvoice", 150, 200));
+        QCOMPARE(details.recordedOutcome, QStringLiteral("committed"));
+        QCOMPARE(record.payrollRows(), 4);
+        QCOMPARE(record.invoiceRows(), 5);
+    }
+
     // Across files, newest first by the start's time; other files in the folder are not read.
     void folderIsReadNewestFirst()
     {
