@@ -59,6 +59,10 @@ bool MatchesFields(const TransferRecord &record, const Filter &filter)
         return false;
     if (filter.outcome && record.outcome() != *filter.outcome)
         return false;
+    // Without a time span the record's time is not read: a search keystroke runs this for every
+    // transfer, and reading one more field of each costs more than the rest of the check.
+    if (!filter.from.isValid() && !filter.to.isValid())
+        return true;
     const QDateTime time = record.time();
     if (filter.from.isValid() && time < filter.from)
         return false;

@@ -119,6 +119,8 @@ private slots:
         }) << QStringList{"b", "c"};
         QTest::newRow("open end") << with([](Filter &f) { f.from = Utc("2026-03-03T00:00:00Z"); })
                                   << QStringList{"c", "d"};
+        QTest::newRow("open start")
+            << with([](Filter &f) { f.to = Utc("2026-03-02T08:00:00Z"); }) << QStringList{"a", "b"};
         QTest::newRow("text only in a statement's SQL")
             << with([](Filter &f) { f.text = QStringLiteral("gridcolref=300"); })
             << QStringList{"b"};
