@@ -40,13 +40,13 @@ QString Placeholder(char32_t character)
     return QStringLiteral("<U+%1>").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper();
 }
 
-// Whether text is shown as it is: no surrogate (a pair may hide any character, and a lone one is
-// replaced), and no character that is invisible or right-to-left. The usual text from the database,
-// checked without building a copy.
+// Whether text is shown as it is: the usual text from the database, checked without building a
+// copy. A surrogate is invisible by its category, so a text with a pair or a lone one is shown
+// character by character.
 bool ShownUnchanged(const QString &text)
 {
     return std::none_of(text.begin(), text.end(), [](QChar unit) {
-        return unit.isSurrogate() || IsInvisible(unit.unicode()) || IsRightToLeft(unit.unicode());
+        return IsInvisible(unit.unicode()) || IsRightToLeft(unit.unicode());
     });
 }
 
