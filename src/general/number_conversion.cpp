@@ -75,6 +75,17 @@ QString plainDecimalText(const QString &localText)
     return plain;
 }
 
+// Whole numbers of up to 14 digits keep their four decimals within 64 bits.
+constexpr qsizetype digitsThatAlwaysFit = 14;
+
+qint64 digitsValue(const QString &digits)
+{
+    qint64 value = 0;
+    for (const QChar c : digits)
+        value = value * 10 + (c.unicode() - u'0');
+    return value;
+}
+
 FixedNumber convertToNumber(const AnyValue &value)
 {
     switch (value.kind()) {
@@ -102,8 +113,11 @@ FixedNumber convertToNumber(const AnyValue &value)
 FixedNumber ParseLocaleNumber(const QString &text)
 {
     // Digits alone, the usual text (a typed or looked-up id), read alike under every locale, so
-    // the locale need not be asked.
+    // the locale need not be asked; as many as always fit are read here, without the general
+    // reading's texts.
     const bool digitsOnly = !text.isEmpty() && std::all_of(text.begin(), text.end(), isAsciiDigit);
+    if (digitsOnly && text.size() <= digitsThatAlwaysFit)
+        return FixedNumber::fromScaled(digitsValue(text) * FixedNumber::Scale);
     return FixedNumber::fromText(digitsOnly ? text : plainDecimalText(text));
 }
 

@@ -26,6 +26,16 @@ int columnIndex(const SqliteStatement &statement, const QString &column)
     return statement.indexOf(column);
 }
 
+bool stepFailed(const QSqlQuery &query)
+{
+    return query.lastError().isValid();
+}
+
+bool stepFailed(const SqliteStatement &statement)
+{
+    return statement.failed();
+}
+
 } // namespace
 
 QString engineMessage(const QSqlError &error)
@@ -55,7 +65,7 @@ QVariant SqlDatabase::GetSql(QString &strSql, const QString &column, const QVari
     if (kept) {
         SqliteStatement &statement = *kept->statement;
         const QVariant value = firstValue(statement, column, defaultValue);
-        const bool failed = statement.lastError().isValid();
+        const bool failed = statement.failed();
         statement.reset();
         if (failed)
             m_lookups.remove(strSql);
@@ -132,14 +142,13 @@ bool SqlDatabase::ready(ConnectionWatch::Scope scope)
     m_lockedOut = false;
     // A server that dropped the session leaves the connection closed, and a query on a closed
     // connection fails without any message of its own.
-    const QSqlDatabase database = connection();
-    if (!database.isOpen()) {
+    if (!connectionOpen()) {
         m_lastError =
             QStringLiteral("Forbindelsen til databasen er brutt. Koble fra og til igjen.");
         return false;
     }
     if (m_watch)
-        m_lastError = m_watch->refusal(database, scope);
+        m_lastError = m_watch->refusal(scope);
     return m_lastError.isEmpty();
 }
 
@@ -250,7 +259,7 @@ template <typename Rows>
 QVariant SqlDatabase::firstValue(Rows &rows, const QString &column, const QVariant &defaultValue)
 {
     if (!rows.next()) {
-        if (rows.lastError().isValid())
+        if (stepFailed(rows))
             fail(rows.lastError());
         return defaultValue;
     }
@@ -266,6 +275,13 @@ QVariant SqlDatabase::firstValue(Rows &rows, const QString &column, const QVaria
 QSqlDatabase SqlDatabase::connection() const
 {
     return QSqlDatabase::database(m_connectionName, false);
+}
+
+// A kept SQLite handle is open for this object's whole life (keptHandle), so the connection need
+// not be looked up by its name for every statement.
+bool SqlDatabase::connectionOpen() const
+{
+    return m_handle || connection().isOpen();
 }
 
 // The handle stays the connection's for this object's whole life: the connection closes only

@@ -27,8 +27,8 @@ public:
     static constexpr Scope everything = ~Scope(0);
 
     virtual ~ConnectionWatch() = default;
-    // Why no statement that uses scope may run on database now; empty when one may.
-    virtual QString refusal(const QSqlDatabase &database, Scope scope) = 0;
+    // Why no statement that uses scope may run on the watched connection now; empty when one may.
+    virtual QString refusal(Scope scope) = 0;
     // What the statement prepared on SQLite's handle of the connection uses, for the checks before
     // its later runs; everything when the watch cannot tell.
     virtual Scope scopeOf(sqlite3_stmt *) { return everything; }
@@ -124,6 +124,7 @@ private:
     template <typename Rows>
     QVariant firstValue(Rows &rows, const QString &column, const QVariant &defaultValue);
     QSqlDatabase connection() const;
+    bool connectionOpen() const;
     // SQLite's handle of the connection, on which statements are kept; null when they are not.
     sqlite3 *keptHandle();
 

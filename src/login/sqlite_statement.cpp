@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace KvorraLib {
 
 namespace {
@@ -12,6 +14,14 @@ QSqlError stepError(sqlite3 *handle)
     return QSqlError(QStringLiteral("Unable to fetch row"),
                      QString::fromUtf8(sqlite3_errmsg(handle)), QSqlError::ConnectionError,
                      QString::number(sqlite3_extended_errcode(handle)));
+}
+
+// Qt's driver names a column without the quotes SQLite may keep in it.
+bool namedAs(const char *columnName, const QString &name)
+{
+    if (std::strchr(columnName, '"'))
+        return QString::fromUtf8(columnName).remove(u'"').compare(name, Qt::CaseInsensitive) == 0;
+    return QAnyStringView::compare(QUtf8StringView(columnName), name, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -70,9 +80,7 @@ int SqliteStatement::indexOf(const QString &name) const
 {
     const int columns = sqlite3_column_count(m_statement);
     for (int column = 0; column < columns; ++column) {
-        // Qt's driver names a column without the quotes SQLite may keep in it.
-        QString columnName = QString::fromUtf8(sqlite3_column_name(m_statement, column));
-        if (columnName.remove(u'"').compare(name, Qt::CaseInsensitive) == 0)
+        if (namedAs(sqlite3_column_name(m_statement, column), name))
             return column;
     }
     return -1;

@@ -33,6 +33,8 @@ public:
     bool run();
     // Ends the run, releasing what it holds; the statement may run again.
     void reset();
+    // Whether the last step failed, without building its error.
+    bool failed() const { return m_failed; }
     // The failure of the last step; invalid when it did not fail.
     QSqlError lastError() const;
     // The column named name in the rows, compared as Qt's record compares names; -1 when none.

@@ -88,7 +88,7 @@ SqliteWatch::~SqliteWatch()
 // its second leaves the same window as a check just before a single statement: in both, the file
 // may be replaced after the stat and before SQLite reads it. So the group keeps the guarantee the
 // check gives, and the next group, like the next statement, looks at the paths again.
-QString SqliteWatch::refusal(const QSqlDatabase &, Scope scope)
+QString SqliteWatch::refusal(Scope scope)
 {
     m_refusedWhilePreparing.clear();
     const Scope checkedBefore = m_inGroup ? m_checked : Scope(0);

@@ -30,7 +30,7 @@ public:
     SqliteWatch(const QSqlDatabase &database, const QList<OpenSqliteFile> &files);
     ~SqliteWatch() override;
 
-    QString refusal(const QSqlDatabase &database, Scope scope) override;
+    QString refusal(Scope scope) override;
     Scope scopeOf(sqlite3_stmt *statement) override;
     QString failed(const QSqlError &error) override;
     void finished() override;

@@ -50,6 +50,9 @@ bool DescribeSetting(KvorraLib::Database &database, qint32 id,
     QString found;
     if (!ReadValue(database, ExistenceQuery + idText, &found, error))
         return false;
+    // No row is the usual answer while an id is typed: it is no number.
+    if (found.isEmpty())
+        return true;
     const FixedNumber number = Sub_mini::ToNumber(found);
     if (number == FixedNumber())
         return true;

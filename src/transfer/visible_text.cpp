@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char32_t FirstControlPicture = 0x2400;
@@ -38,10 +40,22 @@ QString Placeholder(char32_t character)
     return QStringLiteral("<U+%1>").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper();
 }
 
+// Whether text is shown as it is: the usual text from the database, checked without building a
+// copy. A surrogate is invisible by its category, so a text with a pair or a lone one is shown
+// character by character.
+bool ShownUnchanged(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar unit) {
+        return IsInvisible(unit.unicode()) || IsRightToLeft(unit.unicode());
+    });
+}
+
 } // namespace
 
 QString VisibleText(const QString &text)
 {
+    if (ShownUnchanged(text))
+        return text;
     QString shown;
     bool rightToLeft = false;
     // Unpaired surrogates come out of toUcs4() as the replacement character.

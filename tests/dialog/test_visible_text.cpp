@@ -27,6 +27,8 @@ private slots:
             << QStringLiteral("1\u20662\u200F3\u200B") << "1<U+2066>2<U+200F>3<U+200B>";
         QTest::newRow("C1 control and line separator")
             << QStringLiteral("1\u00852\u2028") << "1<U+0085>2<U+2028>";
+        QTest::newRow("a lone surrogate is replaced")
+            << QStringLiteral("12") + QChar(0xD800) + u'3' << QStringLiteral("12\uFFFD3");
         QTest::newRow("byte order mark") << QStringLiteral("\uFEFF120") << "<U+FEFF>120";
         QTest::newRow("right-to-left letters are isolated")
             << QStringLiteral("שכר 12") << QStringLiteral("\u2068שכר 12\u2069");

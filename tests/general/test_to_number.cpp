@@ -67,6 +67,12 @@ private slots:
                                       << "0";
         QTest::newRow("digits beyond range") << nb << "100000000000000000000"
                                              << "0";
+        QTest::newRow("fourteen digits") << nb << "99999999999999"
+                                         << "99999999999999";
+        QTest::newRow("fifteen digits within range") << nb << "922337203685477"
+                                                     << "922337203685477";
+        QTest::newRow("fifteen digits beyond range") << nb << "999999999999999"
+                                                     << "0";
         QTest::newRow("digits with leading zeros") << nb << "007"
                                                    << "7";
     }
