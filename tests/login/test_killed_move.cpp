@@ -77,16 +77,11 @@ private slots:
         QFETCH(int, killAt);
         QTemporaryDir home;
         const QString folder = home.filePath(QStringLiteral("data"));
-        QVERIFY(QDir().mkpath(folder));
-        for (const QString &file : m_template->files())
-            QVERIFY(QFile::copy(QDir(m_template->folder()).filePath(file),
-                                QDir(folder).filePath(file)));
         const QString yearFile = QDir(folder).filePath(KvorraLib::sqliteYearFileName(Client, Year));
-
         QProcess child;
-        startMove(child, home.path(), folder);
-        const QByteArray told = readChildLine(child, WaitMs);
-        QVERIFY2(told == "started", qPrintable(told + child.readAllStandardError()));
+        startMoveOnCopy(child, home.path(), folder);
+        if (QTest::currentTestFailed())
+            return;
         QElapsedTimer clock;
         clock.start();
         switch (KillAt(killAt)) {
@@ -104,10 +99,11 @@ private slots:
             break;
         case KillAt::HalfTime:
             QVERIFY2(m_moveMs > 0, "the uninterrupted move must run first");
-            QThread::msleep(m_moveMs / 2);
-            killAndVerifyItDied(child);
+            killWithinTheMove(child, home.path(), folder);
             break;
         }
+        if (QTest::currentTestFailed())
+            return;
 
         const YearState state = readAgain(folder);
         QCOMPARE(state.yearIntegrity, QStringLiteral("ok"));
@@ -126,6 +122,40 @@ private slots:
     }
 
 private:
+    // A fresh copy of the template's files in folder, and the move started on it: returns once
+    // the child has said it started.
+    void startMoveOnCopy(QProcess &child, const QString &home, const QString &folder)
+    {
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString &file : m_template->files())
+            QVERIFY(QFile::copy(QDir(m_template->folder()).filePath(file),
+                                QDir(folder).filePath(file)));
+        startMove(child, home, folder);
+        const QByteArray told = readChildLine(child, WaitMs);
+        QVERIFY2(told == "started", qPrintable(told + child.readAllStandardError()));
+    }
+
+    // Killed at half the uninterrupted move's time. A move that runs quicker than that one did
+    // (the machine less busy) may have ended before its kill, which then shows nothing: it runs
+    // again on a fresh copy and is killed sooner.
+    void killWithinTheMove(QProcess &child, const QString &home, const QString &folder)
+    {
+        for (qint64 delay = m_moveMs / 2;; delay /= 2) {
+            QThread::msleep(delay);
+            child.kill();
+            QVERIFY(child.waitForFinished(WaitMs));
+            if (!child.readAllStandardOutput().contains("done")) {
+                QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+                return;
+            }
+            QVERIFY2(delay > 1, "every move ended before its kill");
+            startMoveOnCopy(child, home, folder);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
     // The child runs with its settings store pointed at folder.
     static void startMove(QProcess &child, const QString &home, const QString &folder)
     {
