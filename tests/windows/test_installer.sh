@@ -65,6 +65,17 @@ expect_closed() {
         fail "the program of the Start-menu entry $2 did not close"
 }
 
+# Waits for the prefix's processes to end once the program of the Start-menu entry $1 has ended
+# (expect_closed). Now and then, under Wine with Mesa's software OpenGL, a program's Unix process
+# stays after its Windows process has ended, with only the GL driver's threads waiting; that
+# remnant is said and ended after a minute rather than left to stop the test for good.
+settle_wine() {
+    timeout 60 /usr/lib/wine/wineserver -w && return
+    echo "NOTE: a Wine process was left a minute after $1 ended; ending it" >&2
+    /usr/lib/wine/wineserver -k || true
+    /usr/lib/wine/wineserver -w || true
+}
+
 press() { xdotool key --delay 100 "$@"; }
 type_text() { xdotool type --delay 50 "$1"; }
 
@@ -132,7 +143,7 @@ else
     fail "the program of the Start-menu entry $app showed no backup reminder"
 fi
 expect_closed "$program" "$app"
-/usr/lib/wine/wineserver -w
+settle_wine "$app"
 
 [ "$(count TransPayroll "$from")" = 0 ] || fail "payroll transactions are left on setting $from"
 [ "$(count TransInvoice "$from")" = 0 ] || fail "invoice transactions are left on setting $from"
@@ -159,7 +170,7 @@ else
     fail "the program of the Start-menu entry TivrakTransferJournal showed no journal window"
 fi
 expect_closed "$program" TivrakTransferJournal
-/usr/lib/wine/wineserver -w
+settle_wine TivrakTransferJournal
 
 # 4. The silent uninstall.
 "$wine" "$program_files/Uninstall.exe" /S
