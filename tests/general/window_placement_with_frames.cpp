@@ -45,7 +45,10 @@ std::unique_ptr<QWidget> openWindow(bool fixedSize)
         window->resize(320, 240);
     Sub_mini::ReadWindowPlacement(window.get(), Title);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
+    // The first window waits for the window manager, which on a loaded machine can take longer
+    // than QtTest's default five seconds to take it over after starting.
+    constexpr int exposeTimeoutMs = 30000;
+    if (!QTest::qWaitForWindowExposed(window.get(), exposeTimeoutMs))
         return nullptr;
     return window;
 }
