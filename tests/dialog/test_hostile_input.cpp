@@ -144,7 +144,7 @@ private slots:
         QTest::addColumn<QString>("text");
         for (const char *box : {"txtGrid_FROM", "txtGRID_to"})
             for (const HostileText &hostile : Corpus())
-                QTest::addRow("%s, %s", box, hostile.name)
+                QTest::newRow(QByteArray(box) + ", " + hostile.name)
                     << QString::fromLatin1(box) << hostile.text;
     }
     void confirmedTransfer()
