@@ -81,6 +81,12 @@ QLineEdit *frmTransfer::AddTextBox(const char *name, const TwipsBox &box, QLabel
 {
     auto *textBox = new QLineEdit(this);
     textBox->setAlignment(Qt::AlignRight);
+    // The boxes hold numbers, which need none of the optional shaping (kerning, ligatures) that
+    // Qt otherwise works out for the whole text on every keystroke; a script that must be shaped
+    // still is.
+    QFont unshaped;
+    unshaped.setStyleStrategy(QFont::PreferNoShaping);
+    textBox->setFont(unshaped);
     caption->setBuddy(textBox);
     Place(textBox, name, box);
     return textBox;

@@ -78,6 +78,8 @@ AnyValue AnyValue::fromVariant(const QVariant &value)
     }
     case QMetaType::QObjectStar:
         return object(value.value<QObject *>());
+    case QMetaType::QString:
+        return AnyValue(value.toString());
     default:
         break;
     }

@@ -1,9 +1,11 @@
 // What tells one file on disk from another; one source file per operating system.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace KvorraLib {
 
@@ -16,8 +18,30 @@ struct FileIdentity
     friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
 };
 
+// A path in the form the system's calls take it, made once for a path that is looked at before
+// every statement.
+class SystemPath
+{
+public:
+    SystemPath() = default;
+    explicit SystemPath(const QString &path);
+
+private:
+    friend std::optional<FileIdentity> fileIdentity(const SystemPath &path);
+#ifdef Q_OS_WIN
+    std::wstring m_encoded;
+#else
+    QByteArray m_encoded;
+#endif
+};
+
 // The identity of the file path leads to, links followed; nullopt when it leads nowhere.
-std::optional<FileIdentity> fileIdentity(const QString &path);
+std::optional<FileIdentity> fileIdentity(const SystemPath &path);
+
+inline std::optional<FileIdentity> fileIdentity(const QString &path)
+{
+    return fileIdentity(SystemPath(path));
+}
 
 // The identity of the file that this process holds open under path (as the system names it,
 // links resolved), read from the open descriptor without opening the file again; nullopt when the

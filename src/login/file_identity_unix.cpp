@@ -20,10 +20,12 @@ FileIdentity identityOf(const struct stat &found)
 
 } // namespace
 
-std::optional<FileIdentity> fileIdentity(const QString &path)
+SystemPath::SystemPath(const QString &path) : m_encoded(QFile::encodeName(path)) {}
+
+std::optional<FileIdentity> fileIdentity(const SystemPath &path)
 {
     struct stat found = {};
-    if (::stat(QFile::encodeName(path).constData(), &found) != 0)
+    if (::stat(path.m_encoded.constData(), &found) != 0)
         return std::nullopt;
     return identityOf(found);
 }

@@ -11,10 +11,9 @@ namespace {
 // The system's record of the file path leads to. Opening without access rights reads it even
 // while SQLite has the file open, and closing the handle leaves SQLite's locks alone: Windows
 // ties a lock to the handle that took it. The backup flag lets a folder be opened too.
-std::optional<BY_HANDLE_FILE_INFORMATION> information(const QString &path)
+std::optional<BY_HANDLE_FILE_INFORMATION> information(const std::wstring &path)
 {
-    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
-    const HANDLE file = ::CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES,
+    const HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -34,9 +33,14 @@ quint64 joined(DWORD high, DWORD low)
 
 } // namespace
 
-std::optional<FileIdentity> fileIdentity(const QString &path)
+SystemPath::SystemPath(const QString &path)
+    : m_encoded(QDir::toNativeSeparators(path).toStdWString())
 {
-    const auto found = information(path);
+}
+
+std::optional<FileIdentity> fileIdentity(const SystemPath &path)
+{
+    const auto found = information(path.m_encoded);
     if (!found)
         return std::nullopt;
     return FileIdentity{found->dwVolumeSerialNumber,

@@ -17,15 +17,18 @@ QString logPath(const QString &databasePath)
 
 // SQLite offers no interface to the descriptor of its log, so it is read from the process's own
 // table of open files; never by opening the log (see heldFileIdentity).
-std::optional<FileIdentity> heldWriteAheadLog(const QString &databasePath)
-{
-    return heldFileIdentity(logPath(databasePath));
-}
-
-QString lostLogMessage(const QString &databasePath, const FileIdentity &heldLog)
+std::optional<HeldLog> heldWriteAheadLog(const QString &databasePath)
 {
     const QString path = logPath(databasePath);
-    if (fileIdentity(path) == heldLog)
+    const std::optional<FileIdentity> identity = heldFileIdentity(path);
+    if (!identity)
+        return std::nullopt;
+    return HeldLog{path, SystemPath(path), *identity};
+}
+
+QString lostLogMessage(const HeldLog &log)
+{
+    if (fileIdentity(log.systemPath) == log.identity)
         return QString();
     return QStringLiteral(
                "Loggfilen «%1» som databasen skriver gjennom, er slettet eller erstattet mens "
@@ -33,7 +36,7 @@ QString lostLogMessage(const QString &databasePath, const FileIdentity &heldLog)
                "tilbake. Setningen er ikke kjørt, og programmet sender ingen flere setninger til "
                "databasen. Koble fra: programmet skriver da ikke den gamle loggen inn i filen. "
                "Kontroller så dataene før noen arbeider videre i dem.")
-        .arg(QDir::toNativeSeparators(path), whereNowLeads(path));
+        .arg(QDir::toNativeSeparators(log.path), whereNowLeads(log.path));
 }
 
 } // namespace KvorraLib

@@ -15,13 +15,21 @@
 
 namespace KvorraLib {
 
-// The identity of the log of databasePath that this process holds open; nullopt when it holds
-// none (rollback-journal mode). Reads the process's table of open files, so it is asked once per
+// A log this process holds open: its path, also as the system takes it, and its identity.
+struct HeldLog
+{
+    QString path;
+    SystemPath systemPath;
+    FileIdentity identity;
+};
+
+// The log of databasePath that this process holds open; nullopt when it holds none
+// (rollback-journal mode). Reads the process's table of open files, so it is asked once per
 // connection and file, when the connection is known to hold a log.
-std::optional<FileIdentity> heldWriteAheadLog(const QString &databasePath);
+std::optional<HeldLog> heldWriteAheadLog(const QString &databasePath);
 
 // A message for the user when the log's path no longer leads to the held log; empty while it
 // does. One stat call.
-QString lostLogMessage(const QString &databasePath, const FileIdentity &heldLog);
+QString lostLogMessage(const HeldLog &log);
 
 } // namespace KvorraLib

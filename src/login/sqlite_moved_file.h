@@ -20,6 +20,9 @@ struct OpenSqliteFile
     QString namedPath;
     QString openPath;      // as SQLite opened it, links resolved
     FileIdentity identity; // of the file SQLite holds open
+    // The two paths as the system takes them, for the look before each statement.
+    SystemPath namedSystemPath;
+    SystemPath openSystemPath;
 };
 
 // The files the schemas of database have open, each paired with the path the settings name for

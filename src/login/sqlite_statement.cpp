@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace KvorraLib {
@@ -22,6 +23,11 @@ bool namedAs(const char *columnName, const QString &name)
     if (std::strchr(columnName, '"'))
         return QString::fromUtf8(columnName).remove(u'"').compare(name, Qt::CaseInsensitive) == 0;
     return QAnyStringView::compare(QUtf8StringView(columnName), name, Qt::CaseInsensitive) == 0;
+}
+
+bool isAscii(const unsigned char *bytes, int size)
+{
+    return std::all_of(bytes, bytes + size, [](unsigned char byte) { return byte < 0x80; });
 }
 
 } // namespace
@@ -76,14 +82,21 @@ void SqliteStatement::reset()
     sqlite3_reset(m_statement);
 }
 
+// The columns change only when SQLite prepares the statement again, which it counts; until then
+// the column found last time for the same name is still the one.
 int SqliteStatement::indexOf(const QString &name) const
 {
+    const int prepared = sqlite3_stmt_status(m_statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (m_found && m_found->prepared == prepared && m_found->name == name)
+        return m_found->column;
     const int columns = sqlite3_column_count(m_statement);
-    for (int column = 0; column < columns; ++column) {
+    int found = -1;
+    for (int column = 0; column < columns && found < 0; ++column) {
         if (namedAs(sqlite3_column_name(m_statement, column), name))
-            return column;
+            found = column;
     }
-    return -1;
+    m_found = FoundColumn{name, found, prepared};
+    return found;
 }
 
 QVariant SqliteStatement::value(int column) const
@@ -99,12 +112,22 @@ QVariant SqliteStatement::value(int column) const
     }
     case SQLITE_NULL:
         return QVariant();
-    default: {
-        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(m_statement, column));
-        return QString(text,
-                       sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar)));
+    default:
+        return text(column);
     }
-    }
+}
+
+// Qt's driver reads text as SQLite converts it to UTF-16. Plain ASCII reads the same from the
+// stored UTF-8 without that conversion and its allocation; anything else is converted as Qt's
+// driver converts it, so that bytes that are not valid UTF-8 read as they do there.
+QString SqliteStatement::text(int column) const
+{
+    const unsigned char *bytes = sqlite3_column_text(m_statement, column);
+    const int size = sqlite3_column_bytes(m_statement, column);
+    if (isAscii(bytes, size))
+        return QString::fromLatin1(reinterpret_cast<const char *>(bytes), size);
+    const auto *text = static_cast<const QChar *>(sqlite3_column_text16(m_statement, column));
+    return QString(text, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar)));
 }
 
 } // namespace KvorraLib

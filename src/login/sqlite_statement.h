@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -44,9 +45,19 @@ public:
     QVariant value(int column) const;
 
 private:
+    // The column a name was last found at, and SQLite's count of its preparations then.
+    struct FoundColumn
+    {
+        QString name;
+        int column = -1;
+        int prepared = 0;
+    };
+
     explicit SqliteStatement(sqlite3_stmt *statement) : m_statement(statement) {}
+    QString text(int column) const;
 
     sqlite3_stmt *m_statement;
+    mutable std::optional<FoundColumn> m_found;
     bool m_failed = false;
     QSqlError m_error;
 };

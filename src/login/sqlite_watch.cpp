@@ -94,6 +94,7 @@ QString SqliteWatch::refusal(Scope scope)
     const Scope checkedBefore = m_inGroup ? m_checked : Scope(0);
     const QString refused = check(scope & ~checkedBefore);
     m_checked = refused.isEmpty() ? (checkedBefore | scope) : checkedBefore;
+    m_used = scope;
     return refused;
 }
 
@@ -129,7 +130,7 @@ QString SqliteWatch::check(Scope scope)
     for (qsizetype index = 0; index < m_files.size() && m_stopped.isEmpty(); ++index) {
         if (!(scope & fileFlag(index)) || !m_logs.at(index))
             continue;
-        m_stopped = lostLogMessage(m_files.at(index).openPath, *m_logs.at(index));
+        m_stopped = lostLogMessage(*m_logs.at(index));
         m_logLost = !m_stopped.isEmpty();
     }
     if (!m_stopped.isEmpty())
@@ -146,11 +147,14 @@ QString SqliteWatch::check(Scope scope)
 
 bool SqliteWatch::admits(const char *schema)
 {
-    if (m_checked == everything || !schema)
+    if (!schema)
         return true;
     for (qsizetype index = 0; index < m_files.size(); ++index) {
-        if (m_schemas.at(index) != schema || (m_checked & fileFlag(index)))
+        if (m_schemas.at(index) != schema)
             continue;
+        m_used |= fileFlag(index);
+        if (m_checked & fileFlag(index))
+            return true;
         m_checked |= fileFlag(index);
         m_refusedWhilePreparing = check(fileFlag(index));
         return m_refusedWhilePreparing.isEmpty();
@@ -184,10 +188,14 @@ QString SqliteWatch::failed(const QSqlError &error)
     return m_stopped;
 }
 
+// A connection opens the log of a file in WAL mode as it begins to read the file, so only a file
+// the statement used can have a log held now that it had not before.
 void SqliteWatch::finished()
 {
     for (qsizetype index = 0; index < m_files.size(); ++index) {
-        if (!m_logs.at(index) && m_handle && holdsJournalOrLog(m_handle, m_schemas.at(index)))
+        if (!(m_used & fileFlag(index)) || m_logs.at(index))
+            continue;
+        if (m_handle && holdsJournalOrLog(m_handle, m_schemas.at(index)))
             m_logs[index] = heldWriteAheadLog(m_files.at(index).openPath);
     }
 }

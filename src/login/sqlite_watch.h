@@ -56,7 +56,7 @@ private:
     QList<QByteArray> m_schemas;
     // The log the connection holds for each file, in the order of m_files; nullopt until it holds
     // one.
-    QList<std::optional<FileIdentity>> m_logs;
+    QList<std::optional<HeldLog>> m_logs;
     // Why no statement goes to the database any more; empty while they may.
     QString m_stopped;
     // Whether a held log was seen deleted or replaced.
@@ -64,6 +64,9 @@ private:
     // The files checked before the statement now running; in a group, before any statement of the
     // group so far.
     Scope m_checked = everything;
+    // The files the statement now running uses: those it was checked for, and those SQLite
+    // reached as it prepared the statement again.
+    Scope m_used = everything;
     // Whether a LookupGroup is open.
     bool m_inGroup = false;
     // Why SQLite was refused a file as it prepared a statement again; empty when it was not.

@@ -22,6 +22,18 @@ QVariant lookUp(KvorraLib::Database &database, const QString &lookup)
     return database.GetSql(statement, QStringLiteral("it"), QStringLiteral("standard"));
 }
 
+// Runs script in the sqlite3 program on the file at path, as another program working on it.
+void runSqlite(const QString &path, const char *script)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {path});
+    QVERIFY(sqlite.waitForStarted());
+    sqlite.write(script);
+    sqlite.closeWriteChannel();
+    QVERIFY(sqlite.waitForFinished(30000));
+    QVERIFY2(sqlite.exitCode() == 0, sqlite.readAllStandardError().constData());
+}
+
 // How many of this process's descriptors are open on the file at path.
 int descriptorsOpenOn(const QString &path)
 {
@@ -76,6 +88,14 @@ private slots:
         QTest::newRow("negative integer") << "SELECT -42 AS it" << int(QMetaType::LongLong);
         QTest::newRow("float") << "SELECT 2.5 AS it" << int(QMetaType::Double);
         QTest::newRow("text") << "SELECT 'blåbær' AS it" << int(QMetaType::QString);
+        QTest::newRow("plain ASCII text") << "SELECT 'Fast lønn' AS it" << int(QMetaType::QString);
+        QTest::newRow("ASCII text") << "SELECT 'Timel0nn 7' AS it" << int(QMetaType::QString);
+        QTest::newRow("ASCII with NUL")
+            << "SELECT CAST(x'610062' AS TEXT) AS it" << int(QMetaType::QString);
+        QTest::newRow("ASCII then a high byte")
+            << "SELECT CAST(x'616263ff' AS TEXT) AS it" << int(QMetaType::QString);
+        QTest::newRow("not UTF-8")
+            << "SELECT CAST(x'61c3ff80e282' AS TEXT) AS it" << int(QMetaType::QString);
         QTest::newRow("empty text") << "SELECT '' AS it" << int(QMetaType::QString);
         QTest::newRow("blob") << "SELECT x'00ff10' AS it" << int(QMetaType::QByteArray);
         QTest::newRow("empty blob") << "SELECT zeroblob(0) AS it" << int(QMetaType::QByteArray);
@@ -100,7 +120,40 @@ private slots:
             QCOMPARE(connection->db()->m_error(), QString());
             QCOMPARE(value.typeId(), type);
             QCOMPARE(value, expected);
+            if (type == QMetaType::QString) {
+                QCOMPARE(value.toString().size(), expected.toString().size());
+                QCOMPARE(value.toString().isNull(), expected.toString().isNull());
+            }
         }
+    }
+
+    // Another program recreates a table with its columns in another order: SQLite prepares the
+    // kept statement again, and the column is found by name again, not where it was before.
+    void columnFoundAgainAfterTheSchemaChanged()
+    {
+        const QString clientFile = SqliteClientFiles(m_fixture->folder()).clientFile(Client);
+        runSqlite(clientFile, "CREATE TABLE Shape (other TEXT, it TEXT);"
+                              "INSERT INTO Shape VALUES ('first', 'second');");
+        const auto connection = KvorraFixture::login(Client, Year);
+        QVERIFY(connection);
+        KvorraLib::Database &database = *connection->db();
+        const QString lookup = QStringLiteral("SELECT * FROM t..Shape");
+        for (int run = 0; run < 2; ++run)
+            QCOMPARE(lookUp(database, lookup), QVariant(QStringLiteral("second")));
+
+        runSqlite(clientFile, "DROP TABLE Shape;"
+                              "CREATE TABLE Shape (it TEXT, other TEXT, third TEXT);"
+                              "INSERT INTO Shape VALUES ('new first', 'new second', 'third');");
+        for (int run = 0; run < 2; ++run) {
+            QCOMPARE(lookUp(database, lookup), QVariant(QStringLiteral("new first")));
+            QCOMPARE(database.m_error(), QString());
+        }
+
+        runSqlite(clientFile, "DROP TABLE Shape; CREATE TABLE Shape (other TEXT);"
+                              "INSERT INTO Shape VALUES ('only');");
+        QCOMPARE(lookUp(database, lookup), QVariant(QStringLiteral("standard")));
+        QVERIFY2(database.m_error().contains(QStringLiteral("«it»")),
+                 qPrintable(database.m_error()));
     }
 
     // NULL is no value at all, told apart from the default and from an empty text.
