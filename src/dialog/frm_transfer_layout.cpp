@@ -73,6 +73,9 @@ QLabel *frmTransfer::AddLabel(const char *name, const QString &text, const Twips
     // Captions carry texts from the database: never read them as markup.
     label->setTextFormat(Qt::PlainText);
     Place(label, name, box);
+    // The dialog has no layout: at a fixed size, a label whose text changes on every keystroke
+    // asks none of its parent.
+    label->setFixedSize(label->size());
     return label;
 }
 

@@ -3,7 +3,8 @@
 
 QString SettingDescription::shown() const
 {
-    const QString kind = hourType ? QStringLiteral("Timeart ") + VisibleText(*hourType)
+    // A view first: two QStrings added would be copied into a text grown for further appends.
+    const QString kind = hourType ? QStringView(u"Timeart ") % VisibleText(*hourType)
                                   : QStringLiteral("Klient/system");
     return QStringLiteral("Lønnsart ") + VisibleText(payrollType) + QStringLiteral(" (") + kind +
            QStringLiteral(")");

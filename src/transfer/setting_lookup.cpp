@@ -17,6 +17,13 @@ const QString PayrollTypeQuery =
 const QString HourTypeQuery =
     QStringLiteral("SELECT ActivitiesRef AS it FROM t..Payroll WHERE id = ");
 
+// query completed by the id, in one allocation of the exact size (two QStrings added would copy
+// the query into a text grown for further appends).
+QString Completed(const QString &query, const QString &idText)
+{
+    return QStringView(query) % idText;
+}
+
 } // namespace
 
 // The message is read only for an empty answer, since a failure always gives the empty default.
@@ -48,7 +55,7 @@ bool DescribeSetting(KvorraLib::Database &database, qint32 id,
     const KvorraLib::LookupGroup group(database);
     const QString idText = QString::number(id);
     QString found;
-    if (!ReadValue(database, ExistenceQuery + idText, &found, error))
+    if (!ReadValue(database, Completed(ExistenceQuery, idText), &found, error))
         return false;
     // No row is the usual answer while an id is typed: it is no number.
     if (found.isEmpty())
@@ -57,11 +64,11 @@ bool DescribeSetting(KvorraLib::Database &database, qint32 id,
     if (number == FixedNumber())
         return true;
     SettingDescription description;
-    if (!ReadValue(database, PayrollTypeQuery + idText, &description.payrollType, error))
+    if (!ReadValue(database, Completed(PayrollTypeQuery, idText), &description.payrollType, error))
         return false;
     if (number > LargestClientSystemId) {
         QString hourType;
-        if (!ReadValue(database, HourTypeQuery + idText, &hourType, error))
+        if (!ReadValue(database, Completed(HourTypeQuery, idText), &hourType, error))
             return false;
         description.hourType = hourType;
     }

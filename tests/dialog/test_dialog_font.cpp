@@ -42,6 +42,15 @@ private slots:
         const QFontMetrics metrics(dialog.font());
         for (const QChar letter : QStringLiteral("IÆØÅæøå«»–"))
             QVERIFY2(metrics.inFont(letter), qPrintable(QString(letter)));
+        // Every control draws in the dialog's face and size, the id boxes with a font of their
+        // own (no optional shaping) among them.
+        const QFontInfo dialogFace(dialog.font());
+        for (const QWidget *control : dialog.findChildren<QWidget *>()) {
+            const QFontInfo face(control->font());
+            QVERIFY2(face.family() == dialogFace.family() &&
+                         face.pointSizeF() == dialogFace.pointSizeF(),
+                     qPrintable(control->objectName() + u' ' + face.family()));
+        }
     }
 
     void messageBoxesDrawInTheDialogsFace()
