@@ -56,6 +56,10 @@ AnyValue AnyValue::fromVariant(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::Bool:
         return boolean(value.toBool());
+    case QMetaType::LongLong:
+        // What a database gives for an integer, read as it is stored: toDouble() would look up a
+        // conversion for the same double.
+        return AnyValue(double(value.toLongLong()));
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -64,7 +68,6 @@ AnyValue AnyValue::fromVariant(const QVariant &value)
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Long:
-    case QMetaType::LongLong:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
     case QMetaType::Float:

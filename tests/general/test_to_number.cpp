@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(Sub_mini::AnyValue)
 
 using Sub_mini::AnyValue;
@@ -144,6 +146,40 @@ private slots:
         QFETCH(QString, expected);
         QLocale::setDefault(QLocale(locale));
         QCOMPARE(AnyValue(number).toText(), expected);
+    }
+
+    // Numbers as a database driver gives them are numbers, written as numbers are, whatever
+    // type the driver chose.
+    void databaseNumberAsText_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("integer") << QVariant(qlonglong(1234)) << "1234";
+        QTest::newRow("negative integer") << QVariant(qlonglong(-42)) << "-42";
+        QTest::newRow("integer zero") << QVariant(qlonglong(0)) << "0";
+        QTest::newRow("integer, 15 digits")
+            << QVariant(qlonglong(999999999999999)) << "999999999999999";
+        QTest::newRow("integer, 16 digits") << QVariant(qlonglong(1000000000000000)) << "1e+15";
+        QTest::newRow("integer beyond 53 bits")
+            << QVariant(qlonglong(9007199254740993)) << "9.00719925474099e+15";
+        QTest::newRow("largest integer")
+            << QVariant(std::numeric_limits<qlonglong>::max()) << "9.22337203685478e+18";
+        QTest::newRow("smallest integer")
+            << QVariant(std::numeric_limits<qlonglong>::min()) << "-9.22337203685478e+18";
+        QTest::newRow("32-bit integer") << QVariant(int(-7)) << "-7";
+        QTest::newRow("unsigned beyond 63 bits")
+            << QVariant(std::numeric_limits<qulonglong>::max()) << "1.84467440737096e+19";
+        QTest::newRow("float") << QVariant(2.5) << "2.5";
+    }
+
+    void databaseNumberAsText()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale::c());
+        const AnyValue any = AnyValue::fromVariant(value);
+        QCOMPARE(any.kind(), AnyValue::Kind::Number);
+        QCOMPARE(any.toText(), expected);
     }
 };
 
