@@ -2,6 +2,7 @@
 // is checked before the group's first statement that uses it, the next group looks again, and a
 // group leaves no lock, snapshot or transaction of its own behind.
 #include "kvorra_fixture.h"
+#include "running_on_windows.h"
 
 #include <QProcess>
 
@@ -149,6 +150,36 @@ private slots:
             const KvorraLib::LookupGroup group(database);
             QCOMPARE(lookUp(database, ClientLookup), QVariant(salaryType));
         }
+    }
+
+    // A file another program turns to WAL between two groups has its log watched from the next
+    // group on, although the group before had found the file without one: its log deleted under
+    // the connection stops the lookups after it.
+    void fileTurnedToWalBetweenGroupsHasItsLogWatched()
+    {
+        if (RunningOnWindows())
+            QSKIP("Windows lets no program delete a log file SQLite holds open");
+        const QString clientFile = SqliteClientFiles(m_fixture->folder()).clientFile(Client);
+        const auto connection = KvorraFixture::login(Client, Year);
+        QVERIFY(connection);
+        KvorraLib::Database &database = *connection->db();
+        const auto lookUpTwiceInAGroup = [&] {
+            const KvorraLib::LookupGroup group(database);
+            QCOMPARE(lookUp(database, ClientLookup), QVariant(QStringLiteral("fast")));
+            QCOMPARE(lookUp(database, ClientLookup), QVariant(QStringLiteral("fast")));
+        };
+        lookUpTwiceInAGroup();
+        QCOMPARE(otherProgram(clientFile, QStringLiteral("PRAGMA journal_mode=WAL;")),
+                 QStringLiteral("wal"));
+        lookUpTwiceInAGroup();
+        QVERIFY(QFileInfo::exists(clientFile + QStringLiteral("-wal")));
+
+        QVERIFY(QFile::remove(clientFile + QStringLiteral("-wal")));
+        const KvorraLib::LookupGroup group(database);
+        QCOMPARE(lookUp(database, ClientLookup), QVariant(QString()));
+        QVERIFY2(database.m_error().contains(QStringLiteral("som databasen skriver gjennom, er "
+                                                            "slettet eller erstattet")),
+                 qPrintable(database.m_error()));
     }
 
     // A write inside a group runs and commits as it would alone: another program reads it before
