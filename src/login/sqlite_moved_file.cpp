@@ -42,8 +42,8 @@ openSqliteFiles(const QSqlDatabase &database, const QList<std::pair<QString, QSt
                         .arg(QDir::toNativeSeparators(namedPath));
             return std::nullopt;
         }
-        files.append({schema, namedPath, openPath, *identity, SystemPath(namedPath),
-                      SystemPath(openPath), namedPath == openPath});
+        files.append(
+            {schema, namedPath, openPath, *identity, SystemPath(namedPath), SystemPath(openPath)});
     }
     return files;
 }
@@ -56,10 +56,10 @@ QString whereNowLeads(const QString &path)
 
 QString movedSqliteFileMessage(const OpenSqliteFile &file)
 {
-    // One look at the path when the settings name it as SQLite opened it.
+    // One look at the path when the settings name it as SQLite opened it, the usual case.
     const std::optional<FileIdentity> named = fileIdentity(file.namedSystemPath);
-    if (file.namedAsOpened ? named != file.identity
-                           : fileIdentity(file.openSystemPath) != file.identity)
+    const bool sameName = file.namedPath == file.openPath;
+    if (sameName ? named != file.identity : fileIdentity(file.openSystemPath) != file.identity)
         return QStringLiteral("Databasefilen «%1» er slettet, flyttet eller erstattet etter "
                               "innloggingen (%2), så setningen er ikke kjørt. Koble fra og til "
                               "igjen.")

@@ -23,8 +23,6 @@ struct OpenSqliteFile
     // The two paths as the system takes them, for the look before each statement.
     SystemPath namedSystemPath;
     SystemPath openSystemPath;
-    // Whether the settings name the file as SQLite opened it, the usual case.
-    bool namedAsOpened = false;
 };
 
 // The files the schemas of database have open, each paired with the path the settings name for

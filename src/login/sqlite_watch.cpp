@@ -95,10 +95,6 @@ QString SqliteWatch::refusal(Scope scope)
     const QString refused = check(scope & ~checkedBefore);
     m_checked = refused.isEmpty() ? (checkedBefore | scope) : checkedBefore;
     m_used = scope;
-    m_statementFailed = false;
-    // A statement the watch cannot see into may end the transaction, or begin another.
-    if (scope == everything)
-        m_probedInTransaction = 0;
     return refused;
 }
 
@@ -106,13 +102,11 @@ void SqliteWatch::groupStarts()
 {
     m_inGroup = true;
     m_checked = 0;
-    m_probedInTransaction = 0;
 }
 
 void SqliteWatch::groupEnds()
 {
     m_inGroup = false;
-    m_probedInTransaction = 0;
 }
 
 ConnectionWatch::Scope SqliteWatch::scopeOf(sqlite3_stmt *statement)
@@ -183,7 +177,6 @@ void SqliteWatch::stopAuthorizing()
 
 QString SqliteWatch::failed(const QSqlError &error)
 {
-    m_statementFailed = true;
     if (!m_refusedWhilePreparing.isEmpty())
         return m_refusedWhilePreparing;
     if (!reportsDamage(error))
@@ -196,25 +189,15 @@ QString SqliteWatch::failed(const QSqlError &error)
 }
 
 // A connection opens the log of a file in WAL mode as it begins to read the file, so only a file
-// the statement used can have a log held now that it had not before. Once a statement of a
-// group's transaction has read a file, the connection keeps the file's lock, and with it its
-// journal mode and log, until the transaction ends: the group's later statements need not ask
-// again. A statement that failed may not have begun to read, and a connection back in autocommit
-// mode has left the transaction (SQLite rolls one back after some errors).
+// the statement used can have a log held now that it had not before.
 void SqliteWatch::finished()
 {
-    const bool inTransaction = m_inGroup && m_handle && !sqlite3_get_autocommit(m_handle);
-    if (!inTransaction)
-        m_probedInTransaction = 0;
-    const Scope toProbe = m_used & ~m_probedInTransaction;
     for (qsizetype index = 0; index < m_files.size(); ++index) {
-        if (!(toProbe & fileFlag(index)) || m_logs.at(index))
+        if (!(m_used & fileFlag(index)) || m_logs.at(index))
             continue;
         if (m_handle && holdsJournalOrLog(m_handle, m_schemas.at(index)))
             m_logs[index] = heldWriteAheadLog(m_files.at(index).openPath);
     }
-    if (inTransaction && !m_statementFailed)
-        m_probedInTransaction |= m_used;
 }
 
 void SqliteWatch::closing(const QSqlDatabase &database)

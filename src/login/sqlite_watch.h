@@ -69,11 +69,6 @@ private:
     Scope m_used = everything;
     // Whether a LookupGroup is open.
     bool m_inGroup = false;
-    // The files probed for a log after a statement of the group's transaction that read them;
-    // empty outside one (finished).
-    Scope m_probedInTransaction = 0;
-    // Whether the statement now running failed.
-    bool m_statementFailed = false;
     // Why SQLite was refused a file as it prepared a statement again; empty when it was not.
     QString m_refusedWhilePreparing;
 };
