@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+#ifndef Q_OS_WIN
+struct stat;
+#endif
+
 namespace KvorraLib {
 
 // The volume a file lies on and its number there: a file keeps them when renamed, and a copy put
@@ -17,6 +21,11 @@ struct FileIdentity
     quint64 file = 0;
     friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
 };
+
+#ifndef Q_OS_WIN
+// The identity of a file as stat or fstat describes it.
+FileIdentity identityOf(const struct ::stat &found);
+#endif
 
 // A path in the form the system's calls take it, made once for a path that is looked at before
 // every statement.

@@ -11,14 +11,10 @@
 
 namespace KvorraLib {
 
-namespace {
-
 FileIdentity identityOf(const struct stat &found)
 {
     return FileIdentity{quint64(found.st_dev), quint64(found.st_ino)};
 }
-
-} // namespace
 
 SystemPath::SystemPath(const QString &path) : m_encoded(QFile::encodeName(path)) {}
 

@@ -69,8 +69,10 @@ std::optional<QList<QByteArray>> transactionSchemas(sqlite3_stmt *statement)
 SqliteWatch::SqliteWatch(const QSqlDatabase &database, const QList<OpenSqliteFile> &files)
     : m_handle(sqliteHandle(database)), m_files(files), m_logs(files.size())
 {
-    for (const OpenSqliteFile &file : files)
+    for (const OpenSqliteFile &file : files) {
         m_schemas.append(file.schema.toUtf8());
+        m_sizeChecks.push_back(std::make_unique<SqliteSizeCheck>(m_handle, m_schemas.last(), file));
+    }
     // SQLite asks the authorizer each time it prepares a statement, also when it prepares a kept
     // one again after a change of schema, just before running it.
     if (m_handle)
@@ -80,7 +82,7 @@ SqliteWatch::SqliteWatch(const QSqlDatabase &database, const QList<OpenSqliteFil
 
 SqliteWatch::~SqliteWatch()
 {
-    stopAuthorizing();
+    releaseHandle();
 }
 
 // A group's statements run one after another in one synchronous step, with nothing of the
@@ -136,13 +138,32 @@ QString SqliteWatch::check(Scope scope)
     if (!m_stopped.isEmpty())
         return m_stopped;
     for (qsizetype index = 0; index < m_files.size(); ++index) {
-        if (!(scope & fileFlag(index)))
+        if (!(scope & fileFlag(index)) || checkedBySqlite(index))
             continue;
         const QString moved = movedSqliteFileMessage(m_files.at(index));
         if (!moved.isEmpty())
             return moved;
     }
     return QString();
+}
+
+bool SqliteWatch::checkedBySqlite(qsizetype index) const
+{
+    if (!m_handle || !m_sizeChecks.at(index)->isActive())
+        return false;
+    const QByteArray &schema = m_schemas.at(index);
+    return sqlite3_txn_state(m_handle, schema.constData()) == SQLITE_TXN_NONE &&
+           !holdsJournalOrLog(m_handle, schema);
+}
+
+QString SqliteWatch::sizeRefusal()
+{
+    QString message;
+    for (qsizetype index = 0; index < qsizetype(m_sizeChecks.size()); ++index) {
+        if (m_sizeChecks.at(index)->takeRefusal() && message.isEmpty())
+            message = movedSqliteFileMessage(m_files.at(index));
+    }
+    return message;
 }
 
 bool SqliteWatch::admits(const char *schema)
@@ -168,10 +189,11 @@ int SqliteWatch::authorize(void *watch, int, const char *, const char *, const c
     return static_cast<SqliteWatch *>(watch)->admits(schema) ? SQLITE_OK : SQLITE_DENY;
 }
 
-void SqliteWatch::stopAuthorizing()
+void SqliteWatch::releaseHandle()
 {
     if (m_handle)
         sqlite3_set_authorizer(m_handle, nullptr, nullptr);
+    m_sizeChecks.clear();
     m_handle = nullptr;
 }
 
@@ -179,6 +201,9 @@ QString SqliteWatch::failed(const QSqlError &error)
 {
     if (!m_refusedWhilePreparing.isEmpty())
         return m_refusedWhilePreparing;
+    const QString movedAsRead = sizeRefusal();
+    if (!movedAsRead.isEmpty())
+        return movedAsRead;
     if (!reportsDamage(error))
         return engineMessage(error);
     m_stopped = QStringLiteral("Databasen melder at en databasefil er skadet (%1). Programmet "
@@ -209,7 +234,7 @@ void SqliteWatch::closing(const QSqlDatabase &database)
     // the next connection, so nothing committed is lost. The logs are looked at once more here,
     // since a statement is checked on the files it uses only.
     check(everything);
-    stopAuthorizing();
+    releaseHandle();
     sqlite3 *handle = sqliteHandle(database);
     if (m_logLost && handle)
         sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
