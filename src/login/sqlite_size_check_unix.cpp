@@ -32,6 +32,13 @@ struct CheckedFiles
     QMutex mutex;
     std::vector<CheckedFile> files;
     FstatCall systemFstat = nullptr;
+
+    // The file handed over under descriptor, or files.end(); with mutex held.
+    std::vector<CheckedFile>::iterator find(int descriptor)
+    {
+        return std::find_if(files.begin(), files.end(),
+                            [&](const CheckedFile &file) { return file.descriptor == descriptor; });
+    }
 };
 
 // Never destroyed: SQLite may still make its calls while connections close at the program's exit.
@@ -59,9 +66,7 @@ int sizeCheckingFstat(int descriptor, struct stat *found)
         return checked.systemFstat(descriptor, found);
     }
     QMutexLocker lock(&checked.mutex);
-    const auto file =
-        std::find_if(checked.files.begin(), checked.files.end(),
-                     [&](const CheckedFile &f) { return f.descriptor == descriptor; });
+    const auto file = checked.find(descriptor);
     if (file == checked.files.end()) {
         lock.unlock();
         return checked.systemFstat(descriptor, found);
@@ -125,8 +130,7 @@ SqliteSizeCheck::SqliteSizeCheck(sqlite3 *handle, const QByteArray &schema,
         return;
     CheckedFiles &checked = checkedFiles();
     const QMutexLocker lock(&checked.mutex);
-    if (std::any_of(checked.files.begin(), checked.files.end(),
-                    [&](const CheckedFile &f) { return f.descriptor == descriptor; }))
+    if (checked.find(descriptor) != checked.files.end())
         return;
     checked.files.push_back(
         {descriptor, QFile::encodeName(file.openPath),
@@ -142,8 +146,7 @@ SqliteSizeCheck::~SqliteSizeCheck()
         return;
     CheckedFiles &checked = checkedFiles();
     const QMutexLocker lock(&checked.mutex);
-    std::erase_if(checked.files,
-                  [&](const CheckedFile &f) { return f.descriptor == m_descriptor; });
+    checked.files.erase(checked.find(m_descriptor));
 }
 
 bool SqliteSizeCheck::takeRefusal()
@@ -152,11 +155,7 @@ bool SqliteSizeCheck::takeRefusal()
         return false;
     CheckedFiles &checked = checkedFiles();
     const QMutexLocker lock(&checked.mutex);
-    for (CheckedFile &file : checked.files) {
-        if (file.descriptor == m_descriptor)
-            return std::exchange(file.refused, false);
-    }
-    return false;
+    return std::exchange(checked.find(m_descriptor)->refused, false);
 }
 
 } // namespace KvorraLib

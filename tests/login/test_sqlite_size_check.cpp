@@ -5,9 +5,6 @@
 // next, and the check must have let go of them.
 #include "kvorra_fixture.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 namespace {
 
 constexpr qint32 Client = 1001;
@@ -19,20 +16,6 @@ QVariant lookUp(KvorraLib::Database &database)
 {
     QString statement = ClientLookup;
     return database.GetSql(statement, QStringLiteral("it"), QString());
-}
-
-bool turnToWal(const QString &path)
-{
-    bool turned = false;
-    {
-        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "wal");
-        file.setDatabaseName(path);
-        QSqlQuery query(file);
-        turned = file.open() && query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
-                 query.next() && query.value(0).toString() == QStringLiteral("wal");
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("wal"));
-    return turned;
 }
 
 } // namespace
@@ -68,8 +51,12 @@ private slots:
             Client, {QStringLiteral("INSERT INTO Payroll (id, SalaryType) VALUES (5, 'fast')")});
         fixture.createYear(Client, Year);
         const QString clientFile = SqliteClientFiles(fixture.folder()).clientFile(Client);
-        if (wal)
-            QVERIFY(turnToWal(clientFile));
+        if (wal) {
+            const SqliteFile file(clientFile);
+            file.run(QStringLiteral("PRAGMA journal_mode=WAL"));
+            QCOMPARE(file.pairs(QStringLiteral("SELECT journal_mode, 0 FROM pragma_journal_mode")),
+                     QStringList{QStringLiteral("wal:0")});
+        }
         const auto connection = KvorraFixture::login(Client, Year);
         QVERIFY(connection);
         KvorraLib::Database &database = *connection->db();
@@ -109,21 +96,11 @@ private slots:
 
         QTemporaryDir otherFolder;
         QVERIFY(otherFolder.isValid());
-        {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other");
-            other.setDatabaseName(otherFolder.filePath(QStringLiteral("other.sqlite")));
-            QVERIFY2(other.open(), qPrintable(other.lastError().text()));
-            QSqlQuery query(other);
-            for (const char *statement :
-                 {"CREATE TABLE Notes (v)", "INSERT INTO Notes VALUES ('kept')"})
-                QVERIFY2(query.exec(QLatin1String(statement)),
-                         qPrintable(query.lastError().text()));
-            QVERIFY2(query.exec(QStringLiteral("SELECT v FROM Notes")),
-                     qPrintable(query.lastError().text()));
-            QVERIFY(query.next());
-            QCOMPARE(query.value(0).toString(), QStringLiteral("kept"));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        const SqliteFile other(otherFolder.filePath(QStringLiteral("other.sqlite")));
+        other.run(QStringLiteral("CREATE TABLE Notes (v)"));
+        other.run(QStringLiteral("INSERT INTO Notes VALUES ('kept')"));
+        QCOMPARE(other.pairs(QStringLiteral("SELECT v, 0 FROM Notes")),
+                 QStringList{QStringLiteral("kept:0")});
     }
 
 private:
