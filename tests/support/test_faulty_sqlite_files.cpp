@@ -6,6 +6,7 @@
 #include "faulty_sqlite_files.h"
 #include "sample_commit.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -73,6 +74,8 @@ class TestFaultySqliteFiles : public QObject
 
 private slots:
     void initTestCase() { install(); }
+    // A case that fails leaves no fault armed for the next.
+    void cleanup() { disarm(); }
 
     void faultAtAStepOfTheCommit_data()
     {
@@ -214,6 +217,20 @@ private slots:
             SampleCommit::readAfterwards(folder.path(), Files(files));
         QCOMPARE(afterwards.integrity, QStringLiteral("ok"));
         QCOMPARE(afterwards.rows, rows);
+    }
+
+    // A file the layer below cannot open is left without methods, so SQLite closes nothing of it.
+    void failedOpenLeavesNothingToClose()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray path =
+            QFile::encodeName(folder.filePath(QStringLiteral("missing/year.sqlite")));
+        sqlite3 *connection = nullptr;
+        QCOMPARE(sqlite3_open_v2(path.constData(), &connection,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                 SQLITE_CANTOPEN);
+        QCOMPARE(sqlite3_close(connection), SQLITE_OK);
     }
 
     // Qt's SQLite driver uses the same library, so its connections go through the layer too.
