@@ -32,6 +32,13 @@ inline bool usesLog(Files files)
     return files == Files::Log || files == Files::LogHoldingACommit || files == Files::RestartedLog;
 }
 
+inline QString journalModeOf(Files files)
+{
+    if (usesLog(files))
+        return QStringLiteral("WAL");
+    return files == Files::TruncatedJournal ? QStringLiteral("TRUNCATE") : QStringLiteral("DELETE");
+}
+
 inline QString yearFile(const QString &folder)
 {
     return QDir(folder).filePath(QStringLiteral("year.sqlite"));
@@ -49,18 +56,15 @@ public:
     Connection(const QString &folder, Files files)
     {
         if (sqlite3_open(yearFile(folder).toUtf8().constData(), &m_handle) != SQLITE_OK) {
-            m_error = QString::fromUtf8(sqlite3_errmsg(m_handle));
+            failed(yearFile(folder));
             return;
         }
-        QString journalMode = usesLog(files) ? QStringLiteral("WAL") : QStringLiteral("DELETE");
-        if (files == Files::TruncatedJournal)
-            journalMode = QStringLiteral("TRUNCATE");
         QString attach;
         if (files == Files::AttachedJournals)
             attach = QStringLiteral("ATTACH '%1' AS client;")
                          .arg(clientFile(folder).replace(u'\'', QStringLiteral("''")));
         // Without a schema the mode is set on every attached file.
-        run(attach + QStringLiteral("PRAGMA journal_mode=") + journalMode);
+        run(attach + QStringLiteral("PRAGMA journal_mode=") + journalModeOf(files));
     }
     ~Connection() { sqlite3_close_v2(m_handle); }
     Connection(const Connection &) = delete;
@@ -75,26 +79,37 @@ public:
         if (sqlite3_exec(m_handle, statements.toUtf8().constData(), nullptr, nullptr, nullptr) ==
             SQLITE_OK)
             return SQLITE_OK;
-        m_error = statements + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_handle));
+        failed(statements);
         return sqlite3_extended_errcode(m_handle);
     }
     // The rows of a one-column query, joined by ", ".
     QString column(const QString &query)
     {
+        if (!m_error.isEmpty())
+            return QString();
         sqlite3_stmt *statement = nullptr;
+        int result =
+            sqlite3_prepare_v2(m_handle, query.toUtf8().constData(), -1, &statement, nullptr);
         QStringList values;
-        if (m_error.isEmpty() && sqlite3_prepare_v2(m_handle, query.toUtf8().constData(), -1,
-                                                    &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW)
+        while (result == SQLITE_OK || result == SQLITE_ROW) {
+            result = sqlite3_step(statement);
+            if (result == SQLITE_ROW)
                 values.append(QString::fromUtf8(
                     reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
         }
+        if (result != SQLITE_DONE)
+            failed(query);
         sqlite3_finalize(statement);
         return values.join(QStringLiteral(", "));
     }
     QString error() const { return m_error; }
 
 private:
+    void failed(const QString &what)
+    {
+        m_error = what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_handle));
+    }
+
     sqlite3 *m_handle = nullptr;
     QString m_error;
 };
@@ -157,8 +172,8 @@ inline Afterwards readAfterwards(const QString &folder, Files files)
         settings = QStringLiteral("old");
     else if (settings == QStringLiteral("200"))
         settings = QStringLiteral("new");
-    return {settings + connection.error(),
-            connection.column(QStringLiteral("PRAGMA integrity_check"))};
+    const QString integrity = connection.column(QStringLiteral("PRAGMA integrity_check"));
+    return {connection.error().isEmpty() ? settings : connection.error(), integrity};
 }
 
 } // namespace SampleCommit

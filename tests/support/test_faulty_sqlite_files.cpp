@@ -1,8 +1,8 @@
 // The fault layer under real commits on real files: a full disk or an I/O error at a chosen
 // operation reaches the caller as SQLite's code for it, and a crash there ends the process before
-// the operation runs. Either way the files stay sound and hold the old rows or the new, as SQLite's
-// protocol for each way of committing says: before the commit's decisive operation the old, after
-// it the new. Counting alone changes nothing.
+// the operation runs. Either way the files stay sound and hold all of the old rows or all of the
+// new, the ones SQLite's way of committing leaves at that step (each row of the table says which).
+// Counting alone changes nothing.
 #include "faulty_sqlite_files.h"
 #include "sample_commit.h"
 
@@ -29,8 +29,11 @@ enum class Which { First, Last };
 // keeps quiet about some failures, the commit being made.
 enum class Told { Yes, No };
 
-int ioErrorOf(Operation kind)
+// The code SQLite reports for an operation of kind failed by fault.
+int codeOf(Fault fault, Operation kind)
 {
+    if (fault == Fault::DiskFull)
+        return SQLITE_FULL;
     switch (kind) {
     case Operation::Write:
         return SQLITE_IOERR_WRITE;
@@ -42,6 +45,60 @@ int ioErrorOf(Operation kind)
         return SQLITE_IOERR_DELETE;
     }
     return SQLITE_OK;
+}
+
+void createFiles(const QTemporaryDir &folder, Files files)
+{
+    QVERIFY(folder.isValid());
+    const QString created = SampleCommit::createFiles(folder.path(), files);
+    QVERIFY2(created.isEmpty(), qPrintable(created));
+}
+
+// Commits with every operation of kind counted and none failed, which commits as without the
+// layer; `counted` gets the operations, to choose the one to fail.
+void countOperations(Files files, Operation kind, QStringList &counted)
+{
+    const QTemporaryDir folder;
+    createFiles(folder, files);
+    if (QTest::currentTestFailed())
+        return;
+    {
+        SampleCommit::Transaction transaction(folder.path(), files);
+        QVERIFY2(transaction.error().isEmpty(), qPrintable(transaction.error()));
+        arm(INT_MAX, Fault::DiskFull, kind);
+        QCOMPARE(transaction.commit(), SQLITE_OK);
+        disarm();
+    }
+    QCOMPARE(SampleCommit::readAfterwards(folder.path(), files).rows, QStringLiteral("new"));
+    QVERIFY(!fired());
+    counted = operations();
+}
+
+// Commits in this process with the nth operation of kind failed; the connection closes as the
+// program's would, with the fault still there.
+void commitFailing(const QString &folder, Files files, Operation kind, int nth, Fault fault,
+                   Persistence persistence, int reported)
+{
+    {
+        SampleCommit::Transaction transaction(folder, files);
+        QVERIFY2(transaction.error().isEmpty(), qPrintable(transaction.error()));
+        arm(nth, fault, kind, persistence);
+        QCOMPARE(transaction.commit(), reported);
+        QVERIFY(fired());
+    }
+    disarm();
+}
+
+void commitInCrashingChild(const QString &folder, Files files, Operation kind, int nth)
+{
+    QProcess child;
+    child.start(
+        QStringLiteral(CRASHING_COMMIT_PROGRAM),
+        {folder, QString::number(int(files)), QString::number(uint(kind)), QString::number(nth)});
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+             (child.readAllStandardOutput() + child.readAllStandardError()).constData());
+    QCOMPARE(child.exitCode(), SIGKILL);
 }
 
 void addRow(const QString &name, Files files, Operation kind, Which which, const QString &operation,
@@ -163,56 +220,25 @@ private slots:
         QFETCH(int, persistence);
         QFETCH(bool, told);
         QFETCH(QString, rows);
-        const auto counted = Operation(kind);
 
-        // The commit with its operations of the kind counted and none failed, which finds the
-        // one to fail.
-        QStringList operationsCounted;
-        {
-            QTemporaryDir folder;
-            QVERIFY(folder.isValid());
-            const QString created = SampleCommit::createFiles(folder.path(), Files(files));
-            QVERIFY2(created.isEmpty(), qPrintable(created));
-            SampleCommit::Transaction transaction(folder.path(), Files(files));
-            QVERIFY2(transaction.error().isEmpty(), qPrintable(transaction.error()));
-            arm(INT_MAX, Fault::DiskFull, counted);
-            QCOMPARE(transaction.commit(), SQLITE_OK);
-            disarm();
-            QCOMPARE(SampleCommit::readAfterwards(folder.path(), Files(files)).rows,
-                     QStringLiteral("new"));
-            operationsCounted = operations();
-        }
-        const int nth = Which(which) == Which::First ? 1 : operationsCounted.size();
-        QVERIFY2(operationsCounted.value(nth - 1).startsWith(operation),
-                 qPrintable(operationsCounted.join(QStringLiteral(", "))));
+        QStringList counted;
+        countOperations(Files(files), Operation(kind), counted);
+        if (QTest::currentTestFailed())
+            return;
+        const int nth = Which(which) == Which::First ? 1 : int(counted.size());
+        QVERIFY2(counted.value(nth - 1).startsWith(operation),
+                 qPrintable(counted.join(QStringLiteral(", "))));
 
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString created = SampleCommit::createFiles(folder.path(), Files(files));
-        QVERIFY2(created.isEmpty(), qPrintable(created));
-        if (Fault(fault) == Fault::Crash) {
-            QProcess child;
-            child.start(QStringLiteral(CRASHING_COMMIT_PROGRAM),
-                        {folder.path(), QString::number(files), QString::number(kind),
-                         QString::number(nth)});
-            QVERIFY(child.waitForFinished(60000));
-            QVERIFY2(child.exitStatus() == QProcess::CrashExit,
-                     (child.readAllStandardOutput() + child.readAllStandardError()).constData());
-            QCOMPARE(child.exitCode(), SIGKILL);
-        } else {
-            {
-                SampleCommit::Transaction transaction(folder.path(), Files(files));
-                QVERIFY2(transaction.error().isEmpty(), qPrintable(transaction.error()));
-                arm(nth, Fault(fault), counted, Persistence(persistence));
-                const int expected = !told                             ? SQLITE_OK
-                                     : Fault(fault) == Fault::DiskFull ? SQLITE_FULL
-                                                                       : ioErrorOf(counted);
-                QCOMPARE(transaction.commit(), expected);
-                QVERIFY(fired());
-                // The connection closes as the program's would, with the fault still there.
-            }
-            disarm();
-        }
+        const QTemporaryDir folder;
+        createFiles(folder, Files(files));
+        if (Fault(fault) == Fault::Crash)
+            commitInCrashingChild(folder.path(), Files(files), Operation(kind), nth);
+        else
+            commitFailing(folder.path(), Files(files), Operation(kind), nth, Fault(fault),
+                          Persistence(persistence),
+                          told ? codeOf(Fault(fault), Operation(kind)) : SQLITE_OK);
+        if (QTest::currentTestFailed())
+            return;
         const SampleCommit::Afterwards afterwards =
             SampleCommit::readAfterwards(folder.path(), Files(files));
         QCOMPARE(afterwards.integrity, QStringLiteral("ok"));
