@@ -230,9 +230,11 @@ void SqliteWatch::closing(const QSqlDatabase &database)
     // The last connection to close checkpoints its log into the file and deletes the log at the
     // file's path. With the held log deleted or replaced, that would write frames of the file as
     // it was before into whatever lies at the path now, and delete a log that may be another
-    // program's. Left without that checkpoint, every log still at its path keeps its frames for
-    // the next connection, so nothing committed is lost. The logs are looked at once more here,
-    // since a statement is checked on the files it uses only.
+    // program's. With the held index deleted or replaced, it would write only the frames its own
+    // index knows of and delete a log that holds other programs' later commits. Left without that
+    // checkpoint, every log still at its path keeps its frames for the next connection, which
+    // reads them into an index of its own, so nothing committed is lost. The logs are looked at
+    // once more here, since a statement is checked on the files it uses only.
     check(everything);
     releaseHandle();
     sqlite3 *handle = sqliteHandle(database);

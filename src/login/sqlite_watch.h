@@ -15,10 +15,10 @@ struct sqlite3_stmt;
 namespace KvorraLib {
 
 // Refuses a statement while a file has moved or its named path leads elsewhere, and every
-// statement once the log of a file in WAL mode was deleted or replaced under the connection or the
-// engine has reported a file damaged.
+// statement once the log of a file in WAL mode or the log's index was deleted or replaced under
+// the connection or the engine has reported a file damaged.
 //
-// The check before a statement looks at paths only (a stat call per file, and one more per file
+// The check before a statement looks at paths only (a stat call per file, and two more per file
 // in WAL mode), and leaves a file that SQLite is about to begin reading in rollback-journal mode to
 // SqliteSizeCheck, which looks at its path in place of a call SQLite makes anyway. It never opens,
 // closes or changes a database file, log or journal, since closing a descriptor of its own would
@@ -26,9 +26,9 @@ namespace KvorraLib {
 // program uses only; should SQLite prepare it again and reach for another file, that file is
 // checked then, before it is read. Other programs' work (writes, checkpoints of every kind, VACUUM,
 // a changed file time) changes none of what it looks at. A backup copied over a file in place keeps
-// the file's name and identity and is not seen, unless its log is removed. The statements of one
-// LookupGroup are checked together: each file once, before the first statement of the group that
-// uses it.
+// the file's name and identity and is not seen, unless its log or index is removed. The statements
+// of one LookupGroup are checked together: each file once, before the first statement of the group
+// that uses it.
 class SqliteWatch : public ConnectionWatch
 {
 public:
@@ -69,12 +69,12 @@ private:
     QList<QByteArray> m_schemas;
     // The size check of each file, in the order of m_files; none once the handle is released.
     std::vector<std::unique_ptr<SqliteSizeCheck>> m_sizeChecks;
-    // The log the connection holds for each file, in the order of m_files; nullopt until it holds
-    // one.
+    // The log the connection holds for each file, with its index, in the order of m_files;
+    // nullopt until it holds one.
     QList<std::optional<HeldLog>> m_logs;
     // Why no statement goes to the database any more; empty while they may.
     QString m_stopped;
-    // Whether a held log was seen deleted or replaced.
+    // Whether a held log or its index was seen deleted or replaced.
     bool m_logLost = false;
     // The files checked before the statement now running; in a group, before any statement of the
     // group so far.

@@ -3,8 +3,7 @@
 // group leaves no lock, snapshot or transaction of its own behind.
 #include "kvorra_fixture.h"
 #include "running_on_windows.h"
-
-#include <QProcess>
+#include "sqlite_shell.h"
 
 #include <optional>
 
@@ -21,23 +20,6 @@ QVariant lookUp(KvorraLib::Database &database, const QString &lookup)
 {
     QString statement = lookup;
     return database.GetSql(statement, QStringLiteral("it"), QString());
-}
-
-// Runs sql on the file at path in the sqlite3 shell, as another program on the same site would,
-// without waiting for any lock; the shell's output, or a failure with its messages.
-QString otherProgram(const QString &path, const QString &sql)
-{
-    QProcess shell;
-    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), QStringLiteral("-cmd"),
-                                            QStringLiteral(".timeout 0"), path, sql});
-    if (!shell.waitForFinished(30000) || shell.exitStatus() != QProcess::NormalExit ||
-        shell.exitCode() != 0) {
-        QTest::qFail(qPrintable(QStringLiteral("sqlite3 failed: ") +
-                                QString::fromLocal8Bit(shell.readAllStandardError())),
-                     __FILE__, __LINE__);
-        return QString();
-    }
-    return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
 }
 
 } // namespace
