@@ -54,7 +54,7 @@ QByteArray TransferLines(qint32 client, qint32 number)
         {QStringLiteral("UPDATE ty..TransInvoice SET GridColRef=200 WHERE GridColRef=150"), 2, {}},
         {QStringLiteral("DELETE FROM t..Payroll WHERE ID = 150"), 1, {}}};
     end.deleteGuard = SettingReferences{150, {{2026, 0, 0}, {2025, 0, 0}}, {}, 0, false};
-    end.outcome = QStringLiteral("committed");
+    end.outcome = Journal::Outcome::Done;
     return EntryLine(StartedEntry(start)) + EntryLine(EndedEntry(end));
 }
 

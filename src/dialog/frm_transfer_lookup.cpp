@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr qint32 LargestUnlookedId = 100;
-
 // The label has a fixed width: a text that does not fit ends in "…", and the whole text is the
 // label's tooltip. Only what differs is changed: each change of a label's text, colour or tip is
 // a relayout, a palette resolve or an event, on every keystroke.
@@ -46,7 +44,7 @@ void frmTransfer::LookupSetting(const QString &text, qint32 &id, QLabel *label, 
     id = TypedNumber(text);
     valid = false;
     described.reset();
-    if (id <= LargestUnlookedId || !CurrentDatabase()) {
+    if (id <= LargestUnlookedSettingId || !CurrentDatabase()) {
         ShowInLabel(label, elided, QString(), DescriptionBlue);
         return;
     }

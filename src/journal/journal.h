@@ -3,6 +3,8 @@
 // not be read kept with its file and line number. Qt Core only; the reading runs on any thread.
 #pragma once
 
+#include "journal_outcome.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -13,13 +15,6 @@
 #include <optional>
 
 namespace Journal {
-
-// Derived from the "ended" entry: Refused when the re-check or the delete guard stopped the
-// transfer, Failed when its rollback failed too, Unfinished when no "ended" entry was found.
-enum class Outcome { Done, RolledBack, Refused, Failed, Unfinished };
-
-// The outcome as the window and the CSV file write it.
-QString OutcomeText(Outcome outcome);
 
 struct Statement
 {
@@ -41,6 +36,8 @@ struct MovedRows
     // Rows the payroll and invoice updates changed; nullopt when not run or not told.
     std::optional<qint64> payroll;
     std::optional<qint64> invoice;
+    // The updates committed: the transfer was done, or its move was.
+    bool moved = false;
     // The transaction that deleted the source was committed.
     bool sourceDeleted = false;
 };
@@ -80,6 +77,8 @@ struct TransferRecord : StartFields
     qint64 lineNumber = 0; // the "started" entry's line, else the "ended" entry's
     QByteArray fileBytes;  // the whole file, shared by its transfers
     LineSpan startedLine;
+    // Where the move and the delete commit apart: the entry written once the move committed.
+    LineSpan movedLine;
     LineSpan endedLine;
 
     // From the "started" entry, with the fields of StartFields.
@@ -90,9 +89,11 @@ struct TransferRecord : StartFields
     Outcome endOutcome = Outcome::Unfinished;
 
     bool hasStart() const { return startTime.isValid(); }
+    bool hasMove() const { return movedLine.size > 0; }
     bool hasEnd() const { return endTime.isValid(); }
     // The entries parsed again; empty when missing.
     QJsonObject startedEntry() const;
+    QJsonObject movedEntry() const;
     QJsonObject endedEntry() const;
 
     Outcome outcome() const { return endOutcome; }
@@ -133,7 +134,7 @@ struct TransferDetails
     QList<Statement> statements;
     std::optional<QList<GuardYear>> deleteGuard;
     QString guardFailure;
-    QString recordedOutcome; // "committed" or "rolled back"
+    QString recordedOutcome; // as the "ended" entry records it (RecordedOutcome)
     QString failedStep;
     QString failure;
     // The deleted Payroll row's values; absent in older entries and when nothing was deleted.

@@ -9,9 +9,9 @@ QString SettingText(const Setting &setting)
 }
 
 // Rows count as moved only once their transaction committed.
-QString MovedText(const TransferRecord &record, std::optional<qint64> rows)
+QString MovedText(const MovedRows &moved, std::optional<qint64> rows)
 {
-    if (record.outcome() != Outcome::Done || !rows)
+    if (!moved.moved || !rows)
         return {};
     return QString::number(*rows);
 }
@@ -51,9 +51,9 @@ QString CellTextOf(const TransferRecord &record, Column column, LazyMovedRows &m
     case Column::To:
         return SettingText(record.to);
     case Column::PayrollRows:
-        return MovedText(record, moved.get().payroll);
+        return MovedText(moved.get(), moved.get().payroll);
     case Column::InvoiceRows:
-        return MovedText(record, moved.get().invoice);
+        return MovedText(moved.get(), moved.get().invoice);
     case Column::SourceDeleted:
         return moved.get().sourceDeleted ? QStringLiteral("Ja") : QStringLiteral("Nei");
     case Column::Outcome:

@@ -45,7 +45,7 @@ QDateTime TimeOf(const QString &text)
 // Why a parsed line is no entry this reader can join; empty when it is one.
 QString EntryProblem(const QString &kind, const QString &transferId, const QDateTime &time)
 {
-    if (kind != u"started" && kind != u"ended")
+    if (kind != u"started" && kind != u"moved" && kind != u"ended")
         return QStringLiteral("ukjent eller manglende \"entry\"");
     if (transferId.isEmpty())
         return QStringLiteral("mangler \"transfer\"");
@@ -76,12 +76,15 @@ public:
         if (const QString problem = EntryProblem(kind, transferId, time); !problem.isEmpty())
             return damaged(line, lineNumber, problem);
         const bool started = kind == u"started";
+        const bool moved = kind == u"moved";
         TransferRecord &record = recordOf(transferId, lineNumber);
-        if (started ? record.hasStart() : record.hasEnd())
+        if (started ? record.hasStart() : moved ? record.hasMove() : record.hasEnd())
             return damaged(line, lineNumber,
                            QStringLiteral("overføringen har allerede en slik linje"));
         const LineSpan span{line.data() - m_bytes.constData(), line.size()};
-        if (started) {
+        if (moved) {
+            record.movedLine = span;
+        } else if (started) {
             record.lineNumber = lineNumber;
             record.startedLine = span;
             record.startTime = time;

@@ -8,9 +8,6 @@
 namespace Journal {
 namespace {
 
-const QString BusyPrefix = QStringLiteral("FEIL - Et annet program arbeider");
-const QString RollbackFailedText = QStringLiteral("Tilbakerullingen feilet også");
-
 Statement StatementOf(const QJsonObject &object)
 {
     Statement statement{object[QLatin1StringView("sql")].toString(), std::nullopt,
@@ -60,53 +57,24 @@ QJsonObject EntryAt(const QByteArray &bytes, LineSpan line)
 
 } // namespace
 
-QString OutcomeText(Outcome outcome)
-{
-    switch (outcome) {
-    case Outcome::Done:
-        return QStringLiteral("Fullført");
-    case Outcome::RolledBack:
-        return QStringLiteral("Rullet tilbake");
-    case Outcome::Refused:
-        return QStringLiteral("Avvist");
-    case Outcome::Failed:
-        return QStringLiteral("Feilet");
-    case Outcome::Unfinished:
-        return QStringLiteral("UAVSLUTTET");
-    }
-    return {};
-}
-
 void TakeStarted(const EntryFields &entry, TransferRecord &record)
 {
     static_cast<StartFields &>(record) = entry.started;
 }
 
-// A transfer the re-check or the delete guard stopped sent no change; one kept out by another
-// program's lock is an ordinary rollback, and one whose rollback failed left changes to the
-// closing connection.
 void TakeEnded(const EntryFields &entry, TransferRecord &record)
 {
-    const QString &recordedOutcome = entry.outcome;
-    if (recordedOutcome == u"committed") {
-        record.endOutcome = Outcome::Done;
-        return;
-    }
-    const QString &failure = entry.failure;
-    if (failure.contains(RollbackFailedText) || recordedOutcome != u"rolled back") {
-        record.endOutcome = Outcome::Failed;
-        return;
-    }
-    const QString &failedStep = entry.failedStep;
-    record.endOutcome = (failedStep == u"recheck" || failedStep == u"deleteGuard") &&
-                                !failure.startsWith(BusyPrefix)
-                            ? Outcome::Refused
-                            : Outcome::RolledBack;
+    record.endOutcome = OutcomeOfEnded(entry.outcome);
 }
 
 QJsonObject TransferRecord::startedEntry() const
 {
     return EntryAt(fileBytes, startedLine);
+}
+
+QJsonObject TransferRecord::movedEntry() const
+{
+    return EntryAt(fileBytes, movedLine);
 }
 
 QJsonObject TransferRecord::endedEntry() const
@@ -119,10 +87,13 @@ QDateTime TransferRecord::time() const
     return hasStart() ? startTime : endTime;
 }
 
+// Without its "ended" entry, a transfer whose move committed apart still tells that move.
 MovedRows TransferRecord::movedRows() const
 {
     const QJsonObject ended = endedEntry();
-    const QList<Statement> statements = StatementsOf(ended);
+    const QList<Statement> statements = StatementsOf(hasEnd() ? ended : movedEntry());
+    const bool moved = outcome() == Outcome::Done || outcome() == Outcome::MovedSourceKept ||
+                       (outcome() == Outcome::Unfinished && hasMove());
     const bool deleted =
         outcome() == Outcome::Done &&
         (ended[QLatin1StringView("deletedRow")].isObject() ||
@@ -130,7 +101,8 @@ MovedRows TransferRecord::movedRows() const
              return statement.sql.startsWith(u"DELETE FROM t..Payroll") &&
                     statement.failure.isEmpty() && statement.rowsChanged.value_or(1) > 0;
          }));
-    return {RowsOf(statements, u"TransPayroll"), RowsOf(statements, u"TransInvoice"), deleted};
+    return {RowsOf(statements, u"TransPayroll"), RowsOf(statements, u"TransInvoice"), moved,
+            deleted};
 }
 
 TransferDetails DetailsOf(const TransferRecord &record)
@@ -143,7 +115,7 @@ TransferDetails DetailsOf(const TransferRecord &record)
     details.backend = started[QLatin1StringView("backend")].toString();
     details.location = started[QLatin1StringView("location")].toString();
     details.deleteSource = started[QLatin1StringView("deleteSource")].toBool();
-    details.statements = StatementsOf(ended);
+    details.statements = StatementsOf(record.hasEnd() ? ended : record.movedEntry());
     TakeGuard(ended[QLatin1StringView("deleteGuard")], details);
     details.recordedOutcome = ended[QLatin1StringView("outcome")].toString();
     details.failedStep = ended[QLatin1StringView("failedStep")].toString();

@@ -27,8 +27,9 @@ using namespace Journal;
 
 namespace {
 
-const QList<Outcome> Outcomes = {Outcome::Done, Outcome::RolledBack, Outcome::Refused,
-                                 Outcome::Failed, Outcome::Unfinished};
+const QList<Outcome> Outcomes = {Outcome::Done,    Outcome::RolledBack,
+                                 Outcome::Refused, Outcome::MovedSourceKept,
+                                 Outcome::Unknown, Outcome::Unfinished};
 
 QString WithoutMnemonic(QString caption)
 {

@@ -69,13 +69,15 @@ int TransferTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(Column::Count);
 }
 
-// An unfinished transfer stands out in bold on a warning colour, besides its outcome's text.
+// A transfer whose end is not known, unfinished or not read back, stands out in bold on a warning
+// colour, besides its outcome's text: its rows must be checked.
 QVariant TransferTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
     const TransferRecord &record = transfer(index.row());
-    const bool unfinished = record.outcome() == Outcome::Unfinished;
+    const bool unfinished =
+        record.outcome() == Outcome::Unfinished || record.outcome() == Outcome::Unknown;
     switch (role) {
     case Qt::DisplayRole:
         return CellText(record, Column(index.column()));

@@ -46,4 +46,10 @@ std::unique_ptr<Transaction> Connection::transaction()
     return std::make_unique<UnavailableTransaction>();
 }
 
+std::unique_ptr<Connection> Connection::openAgain(QString &error)
+{
+    error = QStringLiteral("Denne forbindelsen kan ikke åpne databasene på nytt.");
+    return nullptr;
+}
+
 } // namespace KvorraLib

@@ -19,6 +19,8 @@ class OtherYears
 {
 public:
     virtual ~OtherYears() = default;
+    // The year the login is connected to, which is none of the other years.
+    virtual qint32 connectedYear() const = 0;
     // login is the Qt SQL connection of the login the years are reached from.
     virtual bool list(const QSqlDatabase &login, QList<qint32> &years, QString &error) const = 0;
     virtual std::unique_ptr<Connection> open(const QSqlDatabase &login, qint32 year,

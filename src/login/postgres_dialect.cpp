@@ -56,7 +56,7 @@ QString PostgresDialect::rollbackStatement() const
 QStringList PostgresDialect::lockStatements(const TransactionLocks &locks) const
 {
     return buildLockStatements(
-        locks, QStringLiteral("SELECT id FROM t..Payroll WHERE id IN (%1) FOR UPDATE"),
+        locks, QStringLiteral("SELECT id FROM t..Payroll WHERE id IN (%1) ORDER BY id FOR UPDATE"),
         QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE"));
 }
 

@@ -75,6 +75,7 @@ std::unique_ptr<Connection> ServerBackend::open(const LoginRequest &request, QSt
     connection->setTransactionDialect(m_dialect);
     connection->setLocation(
         {m_driverName, QStringLiteral("%1 (%2)").arg(address(), names.join(QStringLiteral(", ")))});
+    allowOpeningAgain(*connection, prefixes, connection->location());
     return connection;
 }
 
@@ -93,18 +94,52 @@ bool ServerBackend::connect(SqlConnection &connection, const QString &userName,
     QSqlDatabase database = connection.database();
     if (!configure(database, userName.isEmpty() ? m_settingsUserName : userName, password, error))
         return false;
-    if (database.open()) {
-        // A statement must not wait without end for rows another session holds.
-        QSqlQuery limitLockWaits(database);
-        if (limitLockWaits.exec(m_dialect->lockTimeoutStatement(m_lockTimeoutSeconds)))
-            return true;
-        error = limitLockWaits.lastError().text();
-        return false;
-    }
-    error = database.lastError().text();
-    if (password.isEmpty())
+    if (openSession(database, *m_dialect, m_lockTimeoutSeconds, error))
+        return true;
+    if (password.isEmpty() && !database.isOpen())
         error += QStringLiteral(" (Innloggingen ga ikke noe passord, så bare serverens egne "
                                 "passordkilder ble prøvd: passordfil eller miljøvariabler.)");
+    return false;
+}
+
+// The same server, credentials and names as opened: the new connection only takes another
+// session, so no setting is read again and no secret passes through the program once more.
+void ServerBackend::allowOpeningAgain(SqlConnection &connection, const PrefixReplacements &prefixes,
+                                      const ConnectionLocation &location) const
+{
+    connection.setOpenAgain([driver = m_driverName, dialect = m_dialect,
+                             seconds = m_lockTimeoutSeconds, prefixes,
+                             location](const QSqlDatabase &opened, QString &error) {
+        auto again = std::make_unique<SqlConnection>(driver, prefixes);
+        QSqlDatabase database = again->database();
+        database.setHostName(opened.hostName());
+        database.setPort(opened.port());
+        database.setDatabaseName(opened.databaseName());
+        database.setUserName(opened.userName());
+        database.setPassword(opened.password());
+        database.setConnectOptions(opened.connectOptions());
+        if (!openSession(database, *dialect, seconds, error)) {
+            error = QStringLiteral("Kan ikke koble til databasen på nytt: %1").arg(error);
+            return std::unique_ptr<Connection>();
+        }
+        again->setTransactionDialect(dialect);
+        again->setLocation(location);
+        return std::unique_ptr<Connection>(std::move(again));
+    });
+}
+
+bool ServerBackend::openSession(QSqlDatabase &database, const ServerDialect &dialect,
+                                int lockTimeoutSeconds, QString &error)
+{
+    if (!database.open()) {
+        error = database.lastError().text();
+        return false;
+    }
+    // A statement must not wait without end for rows another session holds.
+    QSqlQuery limitLockWaits(database);
+    if (limitLockWaits.exec(dialect.lockTimeoutStatement(lockTimeoutSeconds)))
+        return true;
+    error = limitLockWaits.lastError().text();
     return false;
 }
 

@@ -41,6 +41,12 @@ protected:
 private:
     bool connect(SqlConnection &connection, const QString &userName, const QString &password,
                  QString &error) const;
+    // Lets connection open a session of its own on the same databases (Connection::openAgain).
+    void allowOpeningAgain(SqlConnection &connection, const PrefixReplacements &prefixes,
+                           const ConnectionLocation &location) const;
+    // Opens the configured database and limits its lock waits; false with the reason in error.
+    static bool openSession(QSqlDatabase &database, const ServerDialect &dialect,
+                            int lockTimeoutSeconds, QString &error);
 
     QString m_driverName;
     // Shared with the connections' access to the client's other years.

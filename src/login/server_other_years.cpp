@@ -61,7 +61,7 @@ std::unique_ptr<HeldYear> ServerOtherYears::hold(const QSqlDatabase &login, qint
                                                  bool &lockedOut) const
 {
     SqlDatabase database(login.connectionName(), m_dialect->prefixes(m_clientNumber, year));
-    const QStringList statements = m_dialect->lockStatements({{}, yearTables});
+    const QStringList statements = m_dialect->lockStatements({{}, yearTables, {}});
     for (const QString &statement : statements) {
         if (!database.executeOwn(statement)) {
             error = database.m_error();

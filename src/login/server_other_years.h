@@ -18,6 +18,7 @@ public:
     {
     }
 
+    qint32 connectedYear() const override { return m_connectedYear; }
     bool list(const QSqlDatabase &login, QList<qint32> &years, QString &error) const override;
     std::unique_ptr<Connection> open(const QSqlDatabase &login, qint32 year,
                                      QString &error) const override;

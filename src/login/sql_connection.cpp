@@ -74,6 +74,13 @@ void SqlConnection::setTransactionDialect(std::shared_ptr<const TransactionDiale
     m_database->setTransactionDialect(m_transactionDialect);
 }
 
+std::unique_ptr<Connection> SqlConnection::openAgain(QString &error)
+{
+    if (!m_openAgain)
+        return Connection::openAgain(error);
+    return m_openAgain(database(), error);
+}
+
 std::unique_ptr<Transaction> SqlConnection::transaction()
 {
     if (!m_transactionDialect)

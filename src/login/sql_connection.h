@@ -8,6 +8,8 @@
 
 #include <QSqlDatabase>
 
+#include <functional>
+
 namespace KvorraLib {
 
 // Owns a Qt SQL connection registered under a name of its own for the connection's whole life.
@@ -37,6 +39,12 @@ public:
     // How the connection runs transactions; without it, it runs none.
     void setTransactionDialect(std::shared_ptr<const TransactionDialect> dialect);
     std::unique_ptr<Transaction> transaction() override;
+    // How the backend opens the same databases once more, given this connection's Qt SQL
+    // connection; without it the connection opens none.
+    using OpenAgain =
+        std::function<std::unique_ptr<Connection>(const QSqlDatabase &opened, QString &error)>;
+    void setOpenAgain(OpenAgain openAgain) { m_openAgain = std::move(openAgain); }
+    std::unique_ptr<Connection> openAgain(QString &error) override;
     // The database object, for the component's own statements.
     SqlDatabase &sqlDatabase() { return *m_database; }
 
@@ -46,6 +54,7 @@ private:
     std::unique_ptr<SqlDatabase> m_database;
     std::unique_ptr<OtherYears> m_otherYears;
     std::shared_ptr<const TransactionDialect> m_transactionDialect;
+    OpenAgain m_openAgain;
     ConnectionLocation m_location;
 };
 

@@ -2,6 +2,8 @@
 
 #include "sql_connection.h"
 
+#include <algorithm>
+
 namespace KvorraLib {
 
 SqlTransaction::SqlTransaction(SqlConnection &connection, const TransactionDialect &dialect,
@@ -20,6 +22,7 @@ SqlTransaction::~SqlTransaction()
 bool SqlTransaction::begin(const TransactionLocks &locks, QString &error)
 {
     m_lockedOut = false;
+    m_failedYear = 0;
     if (m_open) {
         error = QStringLiteral("Transaksjonen er allerede startet.");
         return false;
@@ -28,14 +31,35 @@ bool SqlTransaction::begin(const TransactionLocks &locks, QString &error)
         return false;
     m_open = true;
     m_locks = locks;
-    const QStringList lockStatements = m_dialect.lockStatements(locks);
-    for (const QString &statement : lockStatements) {
-        if (!run(statement, error)) {
-            const bool lockedOut = m_lockedOut;
-            QString ignored;
-            rollback(ignored);
-            m_lockedOut = lockedOut;
+    if (lockInOrder(error))
+        return true;
+    const bool lockedOut = m_lockedOut;
+    QString ignored;
+    rollback(ignored);
+    m_lockedOut = lockedOut;
+    return false;
+}
+
+// The client's database first, then the years in ascending order, the connected one among them.
+bool SqlTransaction::lockInOrder(QString &error)
+{
+    for (const QString &statement : m_dialect.lockStatements({m_locks.payrollIds, {}, {}})) {
+        if (!run(statement, error))
             return false;
+    }
+    const qint32 connectedYear = m_otherYears ? m_otherYears->connectedYear() : 0;
+    QList<qint32> years = m_locks.otherYears;
+    years.append(connectedYear);
+    std::sort(years.begin(), years.end());
+    for (const qint32 year : std::as_const(years)) {
+        if (year != connectedYear) {
+            if (!holdOtherYear(year, error))
+                return false;
+            continue;
+        }
+        for (const QString &statement : m_dialect.lockStatements({{}, m_locks.yearTables, {}})) {
+            if (!run(statement, error))
+                return false;
         }
     }
     return true;
@@ -53,8 +77,10 @@ bool SqlTransaction::holdOtherYear(qint32 year, QString &error)
     }
     std::unique_ptr<HeldYear> held =
         m_otherYears->hold(m_connection.database(), year, m_locks.yearTables, error, m_lockedOut);
-    if (!held)
+    if (!held) {
+        m_failedYear = year;
         return false;
+    }
     m_heldYears.push_back(std::move(held));
     return true;
 }
@@ -77,6 +103,11 @@ bool SqlTransaction::rollback(QString &error)
                             run(m_dialect.rollbackStatement(), error);
     ended();
     return rolledBack;
+}
+
+bool SqlTransaction::commitsEveryDatabaseAtOnce() const
+{
+    return m_dialect.commitsEveryDatabaseAtOnce();
 }
 
 bool SqlTransaction::run(const QString &statement, QString &error)

@@ -29,8 +29,12 @@ public:
     bool commit(QString &error) override;
     bool rollback(QString &error) override;
     bool lockedOut() const override { return m_lockedOut; }
+    qint32 failedYear() const override { return m_failedYear; }
+    bool commitsEveryDatabaseAtOnce() const override;
 
 private:
+    // Takes m_locks in the order every transaction takes them; false with the failure in error.
+    bool lockInOrder(QString &error);
     // Runs statement; false with the failure in error and lockedOut().
     bool run(const QString &statement, QString &error);
     bool refuseUnlessOpen(QString &error);
@@ -44,6 +48,7 @@ private:
     std::vector<std::unique_ptr<HeldYear>> m_heldYears;
     bool m_open = false;
     bool m_lockedOut = false;
+    qint32 m_failedYear = 0;
 };
 
 } // namespace KvorraLib

@@ -85,9 +85,15 @@ std::unique_ptr<Connection> SqliteBackend::open(const LoginRequest &request, QSt
 {
     std::unique_ptr<SqlConnection> connection =
         openFiles(m_dataFolder, request, Access::ReadWrite, error);
-    if (connection)
-        connection->setOtherYears(
-            std::make_unique<SqliteOtherYears>(m_dataFolder, request.clientNumber, request.year));
+    if (!connection)
+        return nullptr;
+    connection->setOtherYears(
+        std::make_unique<SqliteOtherYears>(m_dataFolder, request.clientNumber, request.year));
+    connection->setOpenAgain([folder = m_dataFolder, client = request.clientNumber,
+                              year = request.year](const QSqlDatabase &, QString &again) {
+        return std::unique_ptr<Connection>(
+            openFiles(folder, {client, year, {}, {}}, Access::ReadWrite, again));
+    });
     return connection;
 }
 

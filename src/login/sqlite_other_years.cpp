@@ -70,7 +70,8 @@ std::unique_ptr<HeldYear> SqliteOtherYears::hold(const QSqlDatabase &, qint32 ye
     if (!connection)
         return nullptr;
     SqlDatabase &database = connection->sqlDatabase();
-    if (!database.executeOwn(SqliteTransactionDialect().beginStatement())) {
+    // The file alone: an immediate begin takes its write lock at once.
+    if (!database.executeOwn(QStringLiteral("BEGIN IMMEDIATE"))) {
         error = database.m_error();
         lockedOut = database.lockedOut();
         return nullptr;

@@ -16,6 +16,8 @@ const QString PayrollTypeQuery =
     QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = ");
 const QString HourTypeQuery =
     QStringLiteral("SELECT ActivitiesRef AS it FROM t..Payroll WHERE id = ");
+const QString SettingCountQuery =
+    QStringLiteral("SELECT COUNT(*) AS it FROM t..Payroll WHERE ID = ");
 
 // query completed by the id, in one allocation of the exact size (two QStrings added would copy
 // the query into a text grown for further appends).
@@ -44,6 +46,25 @@ bool ReadValue(KvorraLib::Database &database, const QString &strSql, QString *va
     if (!read && error->isEmpty())
         *error = QStringLiteral("Innloggingskomponenten oppga ingen grunn.");
     return read;
+}
+
+bool ReadCount(KvorraLib::Database &database, const QString &strSql, qint64 *count, QString *error)
+{
+    return GuardedCall(
+        [&] {
+            QString statement = strSql;
+            const QVariant value = database.GetSql(statement, QStringLiteral("it"), QVariant());
+            *error = database.m_error();
+            bool isNumber = false;
+            *count = value.toLongLong(&isNumber);
+            return error->isEmpty() && isNumber;
+        },
+        error);
+}
+
+bool CountSetting(KvorraLib::Database &database, qint32 id, qint64 *count, QString *error)
+{
+    return ReadCount(database, SettingCountQuery + QString::number(id), count, error);
 }
 
 bool DescribeSetting(KvorraLib::Database &database, qint32 id,

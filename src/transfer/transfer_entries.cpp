@@ -83,6 +83,25 @@ QJsonValue ColumnValue(const QVariant &value)
     return value.toString();
 }
 
+QJsonArray StatementsArray(const QList<StatementResult> &results)
+{
+    QJsonArray statements;
+    for (const StatementResult &result : results)
+        statements.append(StatementObject(result));
+    return statements;
+}
+
+QJsonValue ReadBackValue(const std::optional<ReadBack> &readBack)
+{
+    if (!readBack)
+        return QJsonValue();
+    if (!readBack->read())
+        return QJsonObject{{QStringLiteral("failure"), readBack->failure}};
+    return QJsonObject{{QStringLiteral("sourcePayroll"), readBack->sourcePayroll},
+                       {QStringLiteral("sourceInvoice"), readBack->sourceInvoice},
+                       {QStringLiteral("sourceExists"), readBack->sourceExists}};
+}
+
 QJsonObject RowObject(const KvorraLib::RowValues &row)
 {
     QJsonObject object;
@@ -110,20 +129,25 @@ QJsonObject StartedEntry(const TransferStart &start)
     return entry;
 }
 
+QJsonObject MovedEntry(const QString &transferId, const QList<StatementResult> &statements)
+{
+    QJsonObject entry = EntryHead("moved", transferId);
+    entry.insert(QStringLiteral("statements"), StatementsArray(statements));
+    return entry;
+}
+
 QJsonObject EndedEntry(const TransferEnd &end)
 {
     QJsonObject entry = EntryHead("ended", end.transferId);
-    QJsonArray statements;
-    for (const StatementResult &result : end.statements)
-        statements.append(StatementObject(result));
-    entry.insert(QStringLiteral("statements"), statements);
+    entry.insert(QStringLiteral("statements"), StatementsArray(end.statements));
     entry.insert(QStringLiteral("deleteGuard"),
                  end.deleteGuard ? GuardObject(*end.deleteGuard) : QJsonValue());
     entry.insert(QStringLiteral("deletedRow"),
                  end.deletedRow ? RowObject(*end.deletedRow) : QJsonValue());
-    entry.insert(QStringLiteral("outcome"), end.outcome);
+    entry.insert(QStringLiteral("outcome"), Journal::RecordedOutcome(end.outcome));
     entry.insert(QStringLiteral("failedStep"), TextOrNull(end.failedStep));
     entry.insert(QStringLiteral("failure"), TextOrNull(end.failure));
+    entry.insert(QStringLiteral("readBack"), ReadBackValue(end.readBack));
     return entry;
 }
 

@@ -3,7 +3,9 @@
 // id, so that a "started" entry without its "ended" entry shows an unfinished transfer.
 #pragma once
 
+#include "journal_outcome.h"
 #include "login.h"
+#include "read_back.h"
 #include "setting_references.h"
 
 #include <QJsonObject>
@@ -41,8 +43,8 @@ struct StatementResult
     std::optional<QString> failure;
 };
 
-// Gathered while the transfer runs. outcome is "committed" or "rolled back"; a failed transfer
-// names the step that failed and its "FEIL - " line.
+// Gathered while the transfer runs; a failed transfer names the step that failed and its
+// "FEIL - " line.
 struct TransferEnd
 {
     QString transferId;
@@ -51,12 +53,16 @@ struct TransferEnd
     std::optional<SettingReferences> deleteGuard;
     // The source's row as it was read just before its DELETE ran; nullopt when none ran.
     std::optional<KvorraLib::RowValues> deletedRow;
-    QString outcome;
+    Journal::Outcome outcome = Journal::Outcome::RolledBack;
     QString failedStep;
     QString failure;
+    // What the databases held when read again after a failed commit; nullopt when not read.
+    std::optional<ReadBack> readBack;
 };
 
 QJsonObject StartedEntry(const TransferStart &start);
+// Where the move and the delete commit apart: the move has committed with these statements.
+QJsonObject MovedEntry(const QString &transferId, const QList<StatementResult> &statements);
 QJsonObject EndedEntry(const TransferEnd &end);
 // The entry as one line of compact JSON in UTF-8, ending with a line break.
 QByteArray EntryLine(const QJsonObject &entry);

@@ -8,7 +8,6 @@
 TransferJournal::TransferJournal(const QString &filePath) : m_filePath(filePath)
 {
     m_end.transferId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    m_end.outcome = QStringLiteral("rolled back");
 }
 
 bool TransferJournal::start(TransferStart facts, QString &error)
@@ -46,9 +45,20 @@ void TransferJournal::recordFailure(const QString &step, const QString &failureL
     m_end.failure = failureLine;
 }
 
-void TransferJournal::recordOutcome(bool committed)
+void TransferJournal::recordReadBack(const ReadBack &readBack)
 {
-    m_end.outcome = committed ? QStringLiteral("committed") : QStringLiteral("rolled back");
+    m_end.readBack = readBack;
+}
+
+bool TransferJournal::recordMove(QString &error)
+{
+    return AppendDurably(m_filePath, EntryLine(MovedEntry(m_end.transferId, m_end.statements)),
+                         error);
+}
+
+void TransferJournal::recordOutcome(Journal::Outcome outcome)
+{
+    m_end.outcome = outcome;
 }
 
 bool TransferJournal::end(QString &error)

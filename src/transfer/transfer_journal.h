@@ -1,6 +1,7 @@
-// The journal of one transfer: its "started" entry before its transaction begins, the results
-// gathered while it runs, and its "ended" entry after the commit or the rollback. Each entry is one
-// durable append to the client's and year's journal file.
+// The journal of one transfer: its "started" entry before its first transaction begins, the
+// results gathered while it runs, a "moved" entry where the move commits apart from the delete, and
+// its "ended" entry after the last commit or rollback. Each entry is one durable append to the
+// client's and year's journal file.
 #pragma once
 
 #include "transfer_entries.h"
@@ -19,8 +20,13 @@ public:
     void recordDeletedRow(const KvorraLib::RowValues &row);
     // The transfer failed at step with this "FEIL - " line.
     void recordFailure(const QString &step, const QString &failureLine);
-    // The transaction's end: committed, or else rolled back.
-    void recordOutcome(bool committed);
+    // What the databases held when read again after a failed commit.
+    void recordReadBack(const ReadBack &readBack);
+    // Appends the "moved" entry with the statements so far; false with the reason in error when it
+    // could not be made durable.
+    bool recordMove(QString &error);
+    // What the databases hold once the transfer has ended.
+    void recordOutcome(Journal::Outcome outcome);
     // Appends the "ended" entry of a started transfer; true when there is none to write. False
     // when it could not be made durable, with error a clause for the user ("resultatet kunne
     // ikke føres ...") that the caller puts after what became of the transfer.

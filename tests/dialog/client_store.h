@@ -79,6 +79,9 @@ public:
     // Makes every `event` ("UPDATE" or "DELETE") of a row of table fail with message.
     virtual void refuse(Part part, qint32 clientNumber, qint32 year, const QString &table,
                         const QString &event, const QString &message) const = 0;
+    // Makes every `event` of a row of table leave the row as it is, without a failure.
+    virtual void keepRows(Part part, qint32 clientNumber, qint32 year, const QString &table,
+                          const QString &event) const = 0;
     // The names of the databases the store holds.
     virtual QStringList databases() const = 0;
     // Ends the server sessions of the dialog's connection, as a server going down does; false
@@ -130,6 +133,13 @@ public:
             QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2"
                            " BEGIN SELECT RAISE(ABORT, '%3'); END")
                 .arg(event, table, message));
+    }
+    void keepRows(Part part, qint32 clientNumber, qint32 year, const QString &table,
+                  const QString &event) const override
+    {
+        run(part, clientNumber, year,
+            QStringLiteral("CREATE TRIGGER keep BEFORE %1 ON %2 BEGIN SELECT RAISE(IGNORE); END")
+                .arg(event, table));
     }
     QStringList databases() const override
     {
@@ -206,6 +216,16 @@ public:
                           .arg(message),
                       QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 FOR EACH ROW"
                                      " EXECUTE FUNCTION refuse()")
+                          .arg(event, table)},
+                     schema(part, clientNumber, year));
+    }
+    void keepRows(Part part, qint32 clientNumber, qint32 year, const QString &table,
+                  const QString &event) const override
+    {
+        m_server.run({QStringLiteral("CREATE FUNCTION keep() RETURNS trigger LANGUAGE plpgsql"
+                                     " AS $$ BEGIN RETURN NULL; END $$"),
+                      QStringLiteral("CREATE TRIGGER keep BEFORE %1 ON %2 FOR EACH ROW"
+                                     " EXECUTE FUNCTION keep()")
                           .arg(event, table)},
                      schema(part, clientNumber, year));
     }

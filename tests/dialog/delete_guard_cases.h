@@ -107,12 +107,11 @@ private slots:
         const QString deleteLine = SkippedTo777 + "\r\n" + DeleteStart + QString::number(source);
         if (refusal.isEmpty()) {
             QVERIFY(m_fixture->boxes.asked.isEmpty());
-            QCOMPARE(m_fixture->trace.statements,
-                     CountReferences(source) << ReadSetting(source) << DeleteSetting(source));
+            QCOMPARE(m_fixture->trace.statements, Sent::DeleteAlone(source));
             QCOMPARE(transferLog(),
                      deleteLine + "\r\n- Lønnsinnstilling 101 slettet\r\n" + EndLine);
         } else {
-            verifyRefused(refusal, CountReferences(source), deleteLine);
+            verifyRefused(refusal, Sent::Lookups(source) + CountReferences(source), deleteLine);
         }
         verifyBothYears(PayrollRowsBefore, InvoiceRowsBefore,
                         refusal.isEmpty() ? Without(SettingsBefore, "101:101") : SettingsBefore);
@@ -140,8 +139,8 @@ private slots:
 
     // A year that cannot be read may refer to the setting: the delete is refused, and sent once
     // the year can be read again. SQLite's year file is locked by another program past the busy
-    // wait (the busy text); the server's year schema is closed to the login (its own message,
-    // the connected year's already when the transaction takes its locks).
+    // wait (the busy text); the server's year schema is closed to the login (its own message).
+    // Either is met as the transaction takes its locks, before anything is sent.
     void yearUnreadable_data()
     {
         QTest::addColumn<qint32>("year");
@@ -167,9 +166,7 @@ private slots:
                                           : (otherYear ? UncheckedText(101, "2025") : QString());
         QVERIFY2(shown.startsWith(expectedStart) && shown.size() > expectedStart.size(),
                  qPrintable(shown));
-        // The connected year's lock is taken before its count.
-        verifyRefused(shown, otherYear ? CountReferences(101) : QStringList(),
-                      SkippedTo777 + "\r\n" + DeleteStart + "101");
+        verifyRefused(shown, QStringList(), SkippedTo777 + "\r\n" + DeleteStart + "101");
         verifyBothYears(PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
 
         prepare("101", "777");
@@ -177,8 +174,7 @@ private slots:
         m_fixture->driver().click("cmdTransfer");
         takeDeleteQuestion(101);
         QVERIFY(m_fixture->boxes.asked.isEmpty());
-        QCOMPARE(m_fixture->trace.statements, CountReferences(101)
-                                                  << ReadSetting(101) << DeleteSetting(101));
+        QCOMPARE(m_fixture->trace.statements, Sent::DeleteAlone(101));
         verifyBothYears(PayrollRowsBefore, InvoiceRowsBefore, Without(SettingsBefore, "101:101"));
     }
 

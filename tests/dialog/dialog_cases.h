@@ -35,6 +35,10 @@ protected:
     virtual void startCase() {}
     virtual void endCase() {}
 
+    // Whether the backend commits the delete apart from the move (SQLite files: a file in WAL
+    // mode commits on its own).
+    bool deleteCommitsApart() const { return m_backend == DialogBackend::Sqlite; }
+
     const DialogBackend m_backend;
     std::unique_ptr<DialogFixture> m_fixture;
 

@@ -20,12 +20,10 @@
 namespace {
 
 const QString StartLine = QStringLiteral("Starter overføring FRA gridcol 150 TIL 200");
-const QString DoneLog =
+const QString MovedLog =
     StartLine + QStringLiteral("\r\n- Lønnstranser er oppdatert\r\n- Fakturatranser er "
-                               "oppdatert\r\nSletter lønnsinnstilling/gridcol 150\r\n- "
-                               "Lønnsinnstilling 150 slettet\r\nOppdatering fullført, "
-                               "sjekk at dataene er riktige. Lønnsinnstilling må slettes "
-                               "manuelt.");
+                               "oppdatert\r\nOppdatering fullført, sjekk at dataene er "
+                               "riktige. Lønnsinnstilling må slettes manuelt.");
 const QString StartFailurePrefix = QStringLiteral("Kan ikke skrive i overføringsjournalen «%1»: ");
 const QString StartFailureEnd =
     QStringLiteral(". Overføringen er ikke startet, og ingenting er endret.");
@@ -103,16 +101,26 @@ private slots:
 
         QStringList sentToDatabase = statements;
         // The delete guard's reads in the connected year and the read of the row go before the
-        // delete.
+        // delete; where the delete commits apart, the move's transaction counts first too.
+        const bool apart = deleteSource && deleteCommitsApart();
         if (deleteSource)
-            sentToDatabase = sentToDatabase.mid(0, 2) + Sent::CountReferences(150) +
-                             QStringList{Sent::ReadSetting(150)} + sentToDatabase.mid(2);
+            sentToDatabase = sentToDatabase.mid(0, 2) +
+                             (apart ? Sent::CountReferences(150) : QStringList()) +
+                             Sent::CountReferences(150) + QStringList{Sent::ReadSetting(150)} +
+                             sentToDatabase.mid(2);
         // The confirmation's count goes before everything.
         sentToDatabase = Sent::CountReferences(150) + sentToDatabase;
         QCOMPARE(sentWithoutLookups(), sentToDatabase);
         QVERIFY2(!transferLog().contains(QStringLiteral("FEIL")), qPrintable(transferLog()));
         const QList<QJsonObject> entries = journal();
-        QCOMPARE(entries.size(), 2);
+        // Where the delete commits apart, the move's commit has an entry of its own between.
+        QCOMPARE(entries.size(), apart ? 3 : 2);
+        if (apart) {
+            const QJsonObject moved = entries.at(1);
+            QCOMPARE(moved[u"entry"].toString(), QStringLiteral("moved"));
+            QCOMPARE(moved[u"transfer"], entries.at(0)[u"transfer"]);
+            QCOMPARE(moved[u"statements"].toArray().size(), 2);
+        }
         const QJsonObject started = entries.at(0);
         verifyStarted(started, to.toInt(), deleteSource);
         for (const QJsonObject &entry : entries) {
@@ -122,7 +130,7 @@ private slots:
             QVERIFY(time >= clickedAt.addMSecs(-1) && time <= returnedAt.addMSecs(1));
         }
 
-        const QJsonObject ended = entries.at(1);
+        const QJsonObject ended = entries.last();
         QCOMPARE(ended[u"entry"].toString(), QStringLiteral("ended"));
         QCOMPARE(ended[u"transfer"], started[u"transfer"]);
         QCOMPARE(ended[u"outcome"].toString(), QStringLiteral("committed"));
@@ -225,7 +233,7 @@ private slots:
         QCOMPARE(ended[u"statements"].toArray(), QJsonArray());
         QCOMPARE(ended[u"deleteGuard"].toObject(), GuardRecord(before.payroll, before.invoice));
         QVERIFY(ended.contains(u"deletedRow") && ended[u"deletedRow"].isNull());
-        QCOMPARE(ended[u"outcome"].toString(), QStringLiteral("rolled back"));
+        QCOMPARE(ended[u"outcome"].toString(), QStringLiteral("refused"));
         QCOMPARE(ended[u"failedStep"].toString(), QStringLiteral("deleteGuard"));
         const QString failureLine =
             QStringLiteral("FEIL - ") +
@@ -341,7 +349,7 @@ private slots:
     // usual, and the box and the log tell that its end is not recorded.
     void unrecordedEndIsTold()
     {
-        prepare("200", true);
+        prepare("200", false);
         QObject::connect(m_fixture->trace.databases.last(), &KvorraLib::Database::statementReceived,
                          [this] {
                              if (QFileInfo(m_journalFile).isFile()) {
@@ -355,16 +363,14 @@ private slots:
 
         QCOMPARE(sentWithoutLookups(),
                  Sent::CountReferences(150) +
-                     QStringList({Sent::MovePayroll(150, 200), Sent::MoveInvoice(150, 200)}) +
-                     Sent::CountReferences(150) +
-                     QStringList({Sent::ReadSetting(150), Sent::DeleteSetting(150)}));
-        QCOMPARE(counts().setting, 0);
+                     QStringList({Sent::MovePayroll(150, 200), Sent::MoveInvoice(150, 200)}));
+        QCOMPARE(counts().payroll, 0);
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString message = m_fixture->boxes.asked.at(1).text;
         QVERIFY2(message.startsWith(EndFailurePrefix.arg(QDir::toNativeSeparators(m_journalFile))),
                  qPrintable(message));
         QVERIFY2(message.endsWith(EndFailureEnd), qPrintable(message));
-        QCOMPARE(transferLog(), DoneLog + QStringLiteral("\r\nFEIL - ") + message);
+        QCOMPARE(transferLog(), MovedLog + QStringLiteral("\r\nFEIL - ") + message);
     }
 
 private:

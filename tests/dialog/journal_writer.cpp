@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
         } else if (command == "end" && journal) {
             journal->recordDeletedRow({{QStringLiteral("id"), 150},
                                        {QStringLiteral("Description"), facts.from.description}});
-            journal->recordOutcome(true);
+            journal->recordOutcome(Journal::Outcome::Done);
             Answer(journal->end(error), error);
         } else {
             Answer(false, QStringLiteral("unknown command"));

@@ -112,8 +112,9 @@ private slots:
                 << int(Part::Client) << 2026
                 << "UPDATE Payroll SET SalaryType = SalaryType WHERE id = 200"
                 << "begin";
+            // A transfer that deletes holds every year from its begin.
             row("uncommitted transaction referring to the source in another year")
-                << int(Part::Year) << 2025 << AddPayrollReferringTo150 << "deleteGuard";
+                << int(Part::Year) << 2025 << AddPayrollReferringTo150 << "begin";
         }
     }
     void transactionHeldOpen()
@@ -132,7 +133,7 @@ private slots:
         QVERIFY(other->tryRun("COMMIT"));
 
         QVERIFY2(result.failure.startsWith(BusyStart), qPrintable(result.failure));
-        QVERIFY(result.rolledBack);
+        QCOMPARE(result.outcome, std::optional(Journal::Outcome::RolledBack));
         QCOMPARE(result.failureLines().last(), RolledBackLine);
         verifyRows(m_fixture->store(),
                    year == 2026 && part == int(Part::Year)

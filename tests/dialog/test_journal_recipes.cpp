@@ -112,23 +112,27 @@ private slots:
         QCOMPARE(lines.size(), 3);
         const auto fields = [&](qsizetype line) { return lines[line].split(u'\t').mid(2); };
         QCOMPARE(fields(0), (QStringList{"150 -> 200", "6", "committed"}));
-        QCOMPARE(fields(1), (QStringList{"600 -> 777", "0", "rolled back"}));
+        QCOMPARE(fields(1), (QStringList{"600 -> 777", "0", "refused"}));
         QCOMPARE(fields(2), (QStringList{"501 -> 200", "0", "UNFINISHED"}));
     }
 
     void unfinishedAndFailedTransfers()
     {
+        // The transfer of 501 was left after its move committed apart from its delete.
         const QStringList unfinished = run("transfers that never ended");
-        QCOMPARE(unfinished.size(), 1);
+        QCOMPARE(unfinished.size(), 2);
         const QJsonObject started = QJsonDocument::fromJson(unfinished[0].toUtf8()).object();
         QCOMPARE(started[u"entry"].toString(), QStringLiteral("started"));
         QCOMPARE(started[u"from"][u"id"].toInt(), 501);
+        const QJsonObject moved = QJsonDocument::fromJson(unfinished[1].toUtf8()).object();
+        QCOMPARE(moved[u"entry"].toString(), QStringLiteral("moved"));
+        QCOMPARE(moved[u"transfer"], started[u"transfer"]);
 
         const QJsonObject failed =
             QJsonDocument::fromJson(
                 run("every failed transfer with its statements").join(u'\n').toUtf8())
                 .object();
-        QCOMPARE(failed[u"outcome"].toString(), QStringLiteral("rolled back"));
+        QCOMPARE(failed[u"outcome"].toString(), QStringLiteral("refused"));
         QCOMPARE(failed[u"failedStep"].toString(), QStringLiteral("deleteGuard"));
     }
 
@@ -143,9 +147,11 @@ private slots:
                               {"ActivitiesRef", 7},
                               {"Description", QStringLiteral("Lønn 'fast' «A»")}}));
 
-        QCOMPARE(run("damaged lines (a write cut short), with file and line number"),
-                 QStringList{QStringLiteral("transfers-client-1001-year-2026.jsonl:3: ") +
-                             QString::fromUtf8(Fragment.left(80))});
+        QCOMPARE(
+            run("damaged lines (a write cut short), with file and line number"),
+            QStringList{
+                QStringLiteral("transfers-client-1001-year-2026.jsonl:%1: ").arg(m_fragmentLine) +
+                QString::fromUtf8(Fragment.left(80))});
     }
 
     // The printed INSERT, run in the client's database, gives back the row the transfer deleted,
@@ -165,7 +171,7 @@ private slots:
 
 private:
     // Through the dialog: 150 moved to 200 and deleted; the line of a write cut short; the delete
-    // of 600, which is in use, refused; and a transfer of 501 that started and never ended.
+    // of 600, which is in use, refused; and a transfer of 501 that never ended, its move recorded.
     void writeJournal()
     {
         m_fixture.openDialog();
@@ -174,6 +180,9 @@ private:
         const QString file = TransferJournalFile(m_folder, 1001, 2026);
         transfer("150", "200", {MessageBoxes::Answer::Yes});
         QFile journal(file);
+        QVERIFY(journal.open(QIODevice::ReadOnly));
+        m_fragmentLine = journal.readAll().count('\n') + 1;
+        journal.close();
         QVERIFY(journal.open(QIODevice::Append));
         QVERIFY(journal.write(Fragment + '\n') == Fragment.size() + 1);
         journal.close();
@@ -184,7 +193,12 @@ private:
         facts.from = {501, QStringLiteral("Lønnsart 510")};
         facts.to = {200, QStringLiteral("Lønnsart 130")};
         QString error;
-        QVERIFY2(TransferJournal(file).start(facts, error), qPrintable(error));
+        TransferJournal unfinished(file);
+        QVERIFY2(unfinished.start(facts, error), qPrintable(error));
+        unfinished.recordStatement({QStringLiteral("UPDATE ty..TransPayroll SET GridColRef=200 "
+                                                   "WHERE GridColRef=501"),
+                                    2, std::nullopt});
+        QVERIFY2(unfinished.recordMove(error), qPrintable(error));
     }
     // Transfers with the delete ticked, answering the boxes in turn.
     void transfer(const QString &from, const QString &to,
@@ -217,6 +231,7 @@ private:
     QMap<QString, QString> m_recipes;
     QString m_folder;
     QStringList m_rowBefore;
+    qsizetype m_fragmentLine = 0;
 };
 
 QTEST_MAIN(TestJournalRecipes)

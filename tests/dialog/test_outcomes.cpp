@@ -249,9 +249,7 @@ private slots:
         m_fixture->driver().click("cmdTransfer");
 
         QCOMPARE(m_fixture->trace.statements,
-                 Sent::CountReferences(101)
-                     << Sent::ReadSetting(101) << Sent::DeleteSetting(101)
-                     << "SELECT COUNT(*) AS it FROM t..Payroll WHERE ID = 101");
+                 Sent::DeleteAlone(101) << "SELECT COUNT(*) AS it FROM t..Payroll WHERE ID = 101");
         const QString start = "\r\nIngen transaksjoner er flyttet: TIL gridcol 777 er ikke "
                               "beskrevet.\r\nSletter lønnsinnstilling/gridcol 101";
         if (rowKept) {
@@ -268,31 +266,45 @@ private slots:
     }
 
     // The journal file turns into a folder once the transfer has begun, so its "ended" entry
-    // cannot be written: the text says what became of the transfer.
+    // cannot be written: the text says what became of the transfer. Where the delete commits
+    // apart from the move, the journal cannot record the move either, and the delete does not
+    // begin.
     void journalFailureByOutcome_data()
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("deleteSource");
         QTest::addColumn<bool>("failUpdate");
         QTest::addColumn<QString>("lead");
         QTest::addColumn<QStringList>("settings");
+        const QString done = QStringLiteral("Overføringen er ferdig, men ");
         QTest::newRow("committed") << "150"
-                                   << "200" << false << "Overføringen er ferdig, men "
-                                   << Without(SettingsBefore, "150:120");
+                                   << "200" << false << false << done << SettingsBefore;
+        if (deleteCommitsApart())
+            QTest::newRow("moved, the delete not begun")
+                << "150"
+                << "200" << true << false
+                << "Transaksjonene er flyttet, men lønnsinnstillingen er ikke slettet, og "
+                << SettingsBefore;
+        else
+            QTest::newRow("committed with the delete")
+                << "150"
+                << "200" << true << false << done << Without(SettingsBefore, "150:120");
         QTest::newRow("rolled back")
             << "150"
-            << "200" << true
+            << "200" << true << true
             << "Overføringen feilet og ble rullet tilbake, så ingenting er endret, men "
             << SettingsBefore;
         QTest::newRow("refused by the delete guard")
             << "600"
-            << "777" << false << "Overføringen ble avvist, så ingenting er endret, men "
+            << "777" << true << false << "Overføringen ble avvist, så ingenting er endret, men "
             << SettingsBefore;
     }
     void journalFailureByOutcome()
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
+        QFETCH(bool, deleteSource);
         QFETCH(bool, failUpdate);
         QFETCH(QString, lead);
         QFETCH(QStringList, settings);
@@ -300,7 +312,7 @@ private slots:
             m_fixture->store().refuse(Part::Year, 1001, 2026, "TransPayroll", "UPDATE",
                                       "Lønnstranser er låst");
         openScripted();
-        prepare(from, to, true);
+        prepare(from, to, deleteSource);
         const QString journalFile = TransferJournalFile(m_fixture->journalFolder(), 1001, 2026);
         QObject::connect(m_fixture->trace.databases.last(), &KvorraLib::Database::statementReceived,
                          [journalFile] {

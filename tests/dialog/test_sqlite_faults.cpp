@@ -71,15 +71,13 @@ private slots:
         QTest::newRow("client file locked")
             << int(Fault::Locked) << int(Part::Client) << "database is locked" << none << StartLine
             << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
-        // SQLite takes no write lock on a file it cannot write: the first statement that writes
-        // it fails, and what ran before is rolled back.
+        // A file that cannot be written refuses the write lock the transaction takes first.
         QTest::newRow("year file read-only")
-            << int(Fault::ReadOnly) << int(Part::Year) << "readonly database"
-            << Recheck + QStringList{MovePayroll} << StartLine << PayrollRowsBefore
-            << InvoiceRowsBefore << SettingsBefore;
+            << int(Fault::ReadOnly) << int(Part::Year) << "readonly database" << none << StartLine
+            << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
         QTest::newRow("client file read-only")
-            << int(Fault::ReadOnly) << int(Part::Client) << "readonly database" << all
-            << beforeDelete << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
+            << int(Fault::ReadOnly) << int(Part::Client) << "readonly database" << none << StartLine
+            << PayrollRowsBefore << InvoiceRowsBefore << SettingsBefore;
         // Written into a file that no longer has a name, the work would be lost while the log
         // reported it done.
         QTest::newRow("year file deleted")

@@ -173,15 +173,21 @@ private slots:
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->driver().click("cmdTransfer");
         const QString failure = m_fixture->boxes.asked.last().text;
-        // The message names where the path leads now: the copy.
-        const QString notRun = QStringLiteral("fører ikke lenger til databasefilen som ble åpnet "
-                                              "ved innloggingen, men til «%1» (en lenke i stien "
-                                              "kan være endret), så setningen er ikke kjørt. "
-                                              "Koble fra og til igjen.")
-                                   .arg(QFileInfo(second + u'/' + yearName).canonicalFilePath());
-        QVERIFY2(failure.contains(QStringLiteral("Stien «%1/").arg(data)) &&
-                     failure.contains(notRun),
-                 qPrintable(failure));
+        // The message names where the path leads now: the copy. Through a folder link both files
+        // lead elsewhere, and whichever the transfer's first statement meets first is named.
+        const QStringList moved = folderLink
+                                      ? QStringList{yearName, KvorraLib::sqliteClientFileName(1001)}
+                                      : QStringList{yearName};
+        const auto namesCopy = [&](const QString &name) {
+            const QString notRun =
+                QStringLiteral("fører ikke lenger til databasefilen som ble åpnet ved "
+                               "innloggingen, men til «%1» (en lenke i stien kan være endret), "
+                               "så setningen er ikke kjørt. Koble fra og til igjen.")
+                    .arg(QFileInfo(second + u'/' + name).canonicalFilePath());
+            return failure.contains(QStringLiteral("Stien «%1/%2»").arg(data, name)) &&
+                   failure.contains(notRun);
+        };
+        QVERIFY2(std::any_of(moved.cbegin(), moved.cend(), namesCopy), qPrintable(failure));
         for (const QString &statement : std::as_const(m_fixture->trace.statements))
             QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
 

@@ -27,9 +27,10 @@ private slots:
         references.failure = QStringLiteral("låst");
         references.failedYear = 2024;
         end.deleteGuard = references;
-        end.outcome = QStringLiteral("rolled back");
+        end.outcome = Journal::Outcome::Unknown;
         end.failedStep = QStringLiteral("delete");
         end.failure = QStringLiteral("FEIL - låst\nlinje");
+        end.readBack = ReadBack{QStringLiteral("tilkoblingen ble brutt"), 0, 0, true};
         const QByteArray line = EntryLine(EndedEntry(end));
 
         QVERIFY(line.endsWith('\n'));
@@ -47,7 +48,9 @@ private slots:
                                          {QStringLiteral("invoice"), 3}}}));
         QCOMPARE(guard[u"failure"].toString(), QStringLiteral("låst"));
         QVERIFY(entry.contains(u"deletedRow") && entry[u"deletedRow"].isNull());
-        QCOMPARE(entry[u"outcome"].toString(), end.outcome);
+        QCOMPARE(entry[u"outcome"].toString(), QStringLiteral("unknown"));
+        QCOMPARE(entry[u"readBack"].toObject(),
+                 (QJsonObject{{QStringLiteral("failure"), "tilkoblingen ble brutt"}}));
         QCOMPARE(entry[u"failedStep"].toString(), end.failedStep);
         QCOMPARE(entry[u"failure"].toString(), end.failure);
         const QJsonArray statements = entry[u"statements"].toArray();
@@ -112,6 +115,34 @@ private slots:
         QVERIFY(entry[u"location"].isNull());
         QCOMPARE(entry[u"client"].toInt(), 1001);
         QCOMPARE(entry[u"deleteSource"].toBool(true), false);
+    }
+
+    // What was read after a failed commit, and the one outcome word for each way a transfer ends.
+    void endedEntryRecordsTheReadBackAndTheOutcome_data()
+    {
+        QTest::addColumn<Journal::Outcome>("outcome");
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("done") << Journal::Outcome::Done << "committed";
+        QTest::newRow("rolled back") << Journal::Outcome::RolledBack << "rolled back";
+        QTest::newRow("refused") << Journal::Outcome::Refused << "refused";
+        QTest::newRow("moved, source kept")
+            << Journal::Outcome::MovedSourceKept << "moved, source kept";
+        QTest::newRow("unknown") << Journal::Outcome::Unknown << "unknown";
+    }
+    void endedEntryRecordsTheReadBackAndTheOutcome()
+    {
+        QFETCH(Journal::Outcome, outcome);
+        QFETCH(QString, recorded);
+        TransferEnd end;
+        end.outcome = outcome;
+        end.readBack = ReadBack{QString(), 3, 0, false};
+        const QJsonObject entry = QJsonDocument::fromJson(EntryLine(EndedEntry(end))).object();
+        QCOMPARE(entry[u"outcome"].toString(), recorded);
+        QCOMPARE(Journal::OutcomeOfEnded(recorded), outcome);
+        QCOMPARE(entry[u"readBack"].toObject(),
+                 (QJsonObject{{QStringLiteral("sourcePayroll"), 3},
+                              {QStringLiteral("sourceInvoice"), 0},
+                              {QStringLiteral("sourceExists"), false}}));
     }
 };
 

@@ -222,7 +222,7 @@ private slots:
                                  QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)};
         QString log = StartLine150To200 + "\r\n" + PayrollMovedLine + "\r\n" + InvoiceMovedLine;
         if (deleteSource) {
-            statements << CountReferences(150) << ReadSetting(150) << DeleteSetting(150);
+            statements += Sent::DeleteAfterMove(150, deleteCommitsApart());
             log += "\r\n" + DeleteLines150;
         }
         log += "\r\n" + EndLine;
@@ -259,8 +259,7 @@ private slots:
         QCOMPARE(m_fixture->boxes.asked,
                  QList<MessageBoxes::Request>{
                      DeleteQuestion("TIL gridcol 777", 101, "Lønnsart 101 (Klient/system)")});
-        QCOMPARE(m_fixture->trace.statements, CountReferences(101)
-                                                  << ReadSetting(101) << DeleteSetting(101));
+        QCOMPARE(m_fixture->trace.statements, Sent::DeleteAlone(101));
         QCOMPARE(transferLog(),
                  QStringLiteral("\r\nIngen transaksjoner er flyttet: TIL gridcol 777 "
                                 "er ikke beskrevet.\r\n"
@@ -336,13 +335,60 @@ private slots:
                    bothDescribed ? InvoiceRowsMoved : InvoiceRowsBefore, settings);
     }
 
-    // A DELETE that removes no row is not logged as done: the unused setting 101 was deleted by
-    // another administrator after its lookup.
+    // A delete without a move looks the source up again inside its transaction, as the move does:
+    // another administrator deleted or changed the unused setting 101 after its lookup, and
+    // nothing is deleted.
+    void sourceChangedBeforeItsDelete_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("deleted") << "DELETE FROM Payroll WHERE id = 101"
+                                 << "lønnsinnstilling 101 (FRA gridcol) finnes ikke lenger"
+                                 << Without(SettingsBefore, "101:101")
+                                 << QStringList{Sent::Exists(101)};
+        QTest::newRow("given another payroll type")
+            << "UPDATE Payroll SET SalaryType = '102' WHERE id = 101"
+            << "lønnsinnstilling 101 (FRA gridcol) er endret etter at den ble slått opp"
+            << QStringList(SettingsBefore).replaceInStrings("101:101", "101:102") << Lookups(101);
+    }
+    void sourceChangedBeforeItsDelete()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, changed);
+        QFETCH(QStringList, settings);
+        QFETCH(QStringList, statements);
+        prepare("101", "777", true);
+        m_fixture->store().run(ClientStore::Part::Client, 1001, 2026, change);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
+        m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
+        m_fixture->driver().click("cmdTransfer");
+
+        const QString failure =
+            "Ingenting er slettet: " + changed + ". Kontroller beskrivelsene og prøv igjen.";
+        QCOMPARE(m_fixture->boxes.asked,
+                 (QList<MessageBoxes::Request>{
+                     DeleteQuestion("TIL gridcol 777", 101, "Lønnsart 101 (Klient/system)"),
+                     FailureBox(RolledBackBox(failure))}));
+        // The source looked up again; then both boxes are described afresh.
+        QCOMPARE(m_fixture->trace.statements,
+                 statements + statements + QStringList{Sent::Exists(777)});
+        QCOMPARE(transferLog(), "\r\nIngen transaksjoner er flyttet: TIL gridcol 777 er ikke "
+                                "beskrevet.\r\nSletter lønnsinnstilling/gridcol 101" +
+                                    RolledBackLog(failure));
+        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, settings);
+        QCOMPARE(m_fixture->description("lbl_FROM_Text"),
+                 statements.size() == 1 ? QString()
+                                        : QStringLiteral("Lønnsart 102 (Klient/system)"));
+    }
+
+    // A DELETE that removes no row is not logged as done: here a trigger of the database keeps
+    // the row without a failure.
     void deleteThatRemovesNoRowFails()
     {
+        m_fixture->store().keepRows(ClientStore::Part::Client, 1001, 2026, "Payroll", "DELETE");
         prepare("101", "777", true);
-        m_fixture->store().run(ClientStore::Part::Client, 1001, 2026,
-                               "DELETE FROM Payroll WHERE id = 101");
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Yes);
         m_fixture->boxes.answerNext(MessageBoxes::Answer::Ok);
         m_fixture->driver().click("cmdTransfer");
@@ -352,17 +398,16 @@ private slots:
                  (QList<MessageBoxes::Request>{
                      DeleteQuestion("TIL gridcol 777", 101, "Lønnsart 101 (Klient/system)"),
                      FailureBox(RolledBackBox(failure))}));
-        QCOMPARE(m_fixture->trace.statements, CountReferences(101)
-                                                  << ReadSetting(101) << DeleteSetting(101));
+        QCOMPARE(m_fixture->trace.statements, Sent::DeleteAlone(101));
         QCOMPARE(transferLog(), "\r\nIngen transaksjoner er flyttet: TIL gridcol 777 er ikke "
                                 "beskrevet.\r\nSletter lønnsinnstilling/gridcol 101" +
                                     RolledBackLog(failure));
-        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore,
-                   Without(SettingsBefore, "101:101"));
+        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
     }
 
     // A trigger makes one statement fail: nothing after it is sent, and the transfer is rolled
-    // back, so what ran before is undone too.
+    // back, so what ran before is undone too; where the delete commits apart from the move, the
+    // move stays done and the source is kept.
     void failingStatement_data()
     {
         QTest::addColumn<bool>("inClientDatabase");
@@ -387,8 +432,7 @@ private slots:
                                 << "Lønnsinnstillingen er i bruk"
                                 << Recheck150And200 +
                                        QStringList{MovePayroll(150, 200), MoveInvoice(150, 200)} +
-                                       CountReferences(150) +
-                                       QStringList{ReadSetting(150), DeleteSetting(150)}
+                                       Sent::DeleteAfterMove(150, deleteCommitsApart())
                                 << StartLine150To200 + "\r\n" + PayrollMovedLine + "\r\n" +
                                        InvoiceMovedLine +
                                        "\r\nSletter lønnsinnstilling/gridcol 150";
@@ -419,12 +463,16 @@ private slots:
         const QString boxText = m_fixture->boxes.asked.at(1).text;
         const QString engineMessage = boxText.section(QStringLiteral("\n\n"), 0, 0);
         QVERIFY2(engineMessage.contains(raised), qPrintable(engineMessage));
-        QCOMPARE(m_fixture->boxes.asked.at(1), FailureBox(RolledBackBox(engineMessage)));
+        const bool moveKept = inClientDatabase && deleteCommitsApart();
+        const QString outcome = moveKept ? MovedSourceKeptLine(150, 200) : RolledBackLine;
+        QCOMPARE(m_fixture->boxes.asked.at(1),
+                 FailureBox(engineMessage + QStringLiteral("\n\n") + outcome));
         QCOMPARE(m_fixture->trace.statements, CountReferences(150) + statements);
-        const QString log = logBeforeFailure + RolledBackLog(engineMessage);
+        const QString log = logBeforeFailure + "\r\nFEIL - " + engineMessage + "\r\n" + outcome;
         QCOMPARE(transferLog(), log);
         QCOMPARE(m_painted.last(), log);
-        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore, SettingsBefore);
+        verifyRows(m_fixture->store(), moveKept ? PayrollRowsMoved : PayrollRowsBefore,
+                   moveKept ? InvoiceRowsMoved : InvoiceRowsBefore, SettingsBefore);
     }
 
     // The server goes away between the lookups and the transfer: beginning the transaction fails

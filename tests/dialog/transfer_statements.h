@@ -32,11 +32,17 @@ inline QString Exists(int id)
 {
     return QStringLiteral("SELECT id AS it FROM t..Payroll WHERE id = %1").arg(id);
 }
-// The lookups of a setting from 101 to 500 that exists: its id, then its payroll type.
+// The lookups of a setting that exists: its id, then its payroll type, and above 500 its hour
+// type.
 inline QStringList Lookups(int id)
 {
-    return {Exists(id),
-            QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = %1").arg(id)};
+    QStringList lookups{
+        Exists(id),
+        QStringLiteral("SELECT SalaryType AS it FROM t..Payroll WHERE id = %1").arg(id)};
+    if (id > 500)
+        lookups.append(
+            QStringLiteral("SELECT ActivitiesRef AS it FROM t..Payroll WHERE id = %1").arg(id));
+    return lookups;
 }
 // The delete guard's reads in the connected year, sent before the delete.
 inline QStringList CountReferences(int id)
@@ -47,8 +53,34 @@ inline QStringList CountReferences(int id)
             .arg(id)};
 }
 
+// What a transfer that deletes sends after its updates. Where the delete commits apart from the
+// move (SQLite files), the move's transaction counts the source's use first, so that a delete the
+// guard would refuse moves nothing; the delete's own transaction then looks the source up and
+// counts again.
+inline QStringList DeleteAfterMove(int id, bool apart)
+{
+    QStringList statements = CountReferences(id);
+    if (apart)
+        statements += Lookups(id) + CountReferences(id);
+    return statements << ReadSetting(id) << DeleteSetting(id);
+}
+// What a delete without a move sends: the source looked up again, counted, read and deleted.
+inline QStringList DeleteAlone(int id)
+{
+    return Lookups(id) + CountReferences(id) + QStringList{ReadSetting(id), DeleteSetting(id)};
+}
+
 } // namespace Sent
 
+// The line and the box's last paragraph after a failure that left the transactions moved and the
+// source kept.
+inline QString MovedSourceKeptLine(int from, int to)
+{
+    return QStringLiteral("Transaksjonene er flyttet til lønnsinnstilling %1, men lønnsinnstilling "
+                          "%2 er ikke slettet.")
+        .arg(to)
+        .arg(from);
+}
 // The line and the box's last paragraph after a failure that rolled the transfer back.
 inline const QString RolledBackLine =
     QStringLiteral("Ingenting er endret: overføringen ble rullet tilbake.");

@@ -29,7 +29,7 @@ void WriteDay(const QString &folder)
     journal.recordStatement({MoveSql("TransPayroll", 150, 200), 101725, std::nullopt});
     journal.recordStatement({MoveSql("TransInvoice", 150, 200), 394, std::nullopt});
     journal.recordStatement({DeleteSql(150), 1, std::nullopt});
-    journal.recordOutcome(true);
+    journal.recordOutcome(Journal::Outcome::Done);
     QVERIFY(journal.end(error));
 
     TransferStart rolledBack = SampleStart(2147483647, 2026, 400, 500, false);

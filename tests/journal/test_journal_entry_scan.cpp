@@ -66,7 +66,7 @@ QByteArray WriterEnded()
     guard.settingId = 150;
     guard.years = {{2026, 1, 2}};
     end.deleteGuard = guard;
-    end.outcome = QStringLiteral("rolled back");
+    end.outcome = Journal::Outcome::RolledBack;
     end.failedStep = QStringLiteral("deleteGuard");
     end.failure = Awkward;
     QJsonObject entry = EndedEntry(end);

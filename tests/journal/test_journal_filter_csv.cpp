@@ -24,7 +24,7 @@ QList<TransferRecord> SampleTransfers()
     failed.statements = {
         {MoveSql("TransPayroll", 150, 300), 4, std::nullopt},
         {MoveSql("TransInvoice", 150, 300), std::nullopt, QStringLiteral("disk I/O error")}};
-    failed.outcome = QStringLiteral("rolled back");
+    failed.outcome = Journal::Outcome::RolledBack;
     failed.failedStep = QStringLiteral("updateInvoice");
     failed.failure = QStringLiteral("FEIL - disk I/O error");
     const QByteArray bytes =
@@ -52,7 +52,7 @@ TransferRecord FailedTransfer(const char *id, const QString &failure)
     TransferEnd end;
     end.transferId = QLatin1String(id);
     end.statements = {{MoveSql("TransPayroll", 700, 800), std::nullopt, failure}};
-    end.outcome = QStringLiteral("rolled back");
+    end.outcome = Journal::Outcome::RolledBack;
     end.failedStep = QStringLiteral("updatePayroll");
     TransferStart start = SampleStart(3003, 2026, 700, 800, false);
     start.transferId = end.transferId;

@@ -19,8 +19,10 @@ enum class Run {
     GuardRefused,
     GuardBusy,
     InvoiceUpdateFailed,
-    RollbackFailed,
-    Killed
+    CommitNotReadBack,
+    DeleteRefusedAfterTheMove,
+    Killed,
+    KilledAfterTheMove
 };
 
 void Record(TransferJournal &journal, Run run)
@@ -37,16 +39,17 @@ void Record(TransferJournal &journal, Run run)
         moved();
         journal.recordDeleteGuard(guard);
         journal.recordStatement({DeleteSql(150), 1, std::nullopt});
-        journal.recordOutcome(true);
+        journal.recordOutcome(Journal::Outcome::Done);
         break;
     case Run::MovedOnly:
         moved();
-        journal.recordOutcome(true);
+        journal.recordOutcome(Journal::Outcome::Done);
         break;
     case Run::SettingsChanged:
         journal.recordFailure(QStringLiteral("recheck"),
                               QStringLiteral("FEIL - Ingenting er overført: lønnsinnstilling 200 "
                                              "(TIL gridcol) finnes ikke lenger."));
+        journal.recordOutcome(Journal::Outcome::Refused);
         break;
     case Run::GuardRefused:
         moved();
@@ -54,6 +57,7 @@ void Record(TransferJournal &journal, Run run)
         journal.recordDeleteGuard(guard);
         journal.recordFailure(QStringLiteral("deleteGuard"),
                               QStringLiteral("FEIL - Lønnsinnstilling 150 er i bruk i 2025."));
+        journal.recordOutcome(Journal::Outcome::Refused);
         break;
     case Run::GuardBusy:
         moved();
@@ -63,6 +67,7 @@ void Record(TransferJournal &journal, Run run)
         journal.recordFailure(QStringLiteral("deleteGuard"),
                               QStringLiteral("FEIL - Et annet program arbeider med klientens "
                                              "data akkurat nå (database is locked)"));
+        journal.recordOutcome(Journal::Outcome::RolledBack);
         break;
     case Run::InvoiceUpdateFailed:
         journal.recordStatement({MoveSql("TransPayroll", 150, 200), 3, std::nullopt});
@@ -70,14 +75,29 @@ void Record(TransferJournal &journal, Run run)
             {MoveSql("TransInvoice", 150, 200), std::nullopt, QStringLiteral("disk I/O error")});
         journal.recordFailure(QStringLiteral("updateInvoice"),
                               QStringLiteral("FEIL - disk I/O error"));
+        journal.recordOutcome(Journal::Outcome::RolledBack);
         break;
-    case Run::RollbackFailed:
+    case Run::CommitNotReadBack:
         moved();
         journal.recordFailure(QStringLiteral("commit"),
-                              QStringLiteral("FEIL - disk full Tilbakerullingen feilet også "
-                                             "(disk full); endringene blir forkastet når "
-                                             "forbindelsen lukkes."));
+                              QStringLiteral("FEIL - server closed the connection"));
+        journal.recordReadBack({QStringLiteral("could not connect to server"), 0, 0, true});
+        journal.recordOutcome(Journal::Outcome::Unknown);
         break;
+    case Run::DeleteRefusedAfterTheMove:
+    case Run::KilledAfterTheMove: {
+        moved();
+        QString error;
+        QVERIFY2(journal.recordMove(error), qPrintable(error));
+        if (run == Run::KilledAfterTheMove)
+            return;
+        guard.years = {{2026, 0, 0}, {2025, 1, 0}};
+        journal.recordDeleteGuard(guard);
+        journal.recordFailure(QStringLiteral("deleteGuard"),
+                              QStringLiteral("FEIL - Lønnsinnstilling 150 er i bruk i 2025."));
+        journal.recordOutcome(Journal::Outcome::MovedSourceKept);
+        break;
+    }
     case Run::Killed:
         return;
     }
@@ -131,12 +151,21 @@ private slots:
             << Run::InvoiceUpdateFailed << false << Outcome::RolledBack << ""
             << ""
             << "Nei" << 2 << -1 << "updateInvoice";
-        QTest::newRow("rollback failed") << Run::RollbackFailed << false << Outcome::Failed << ""
-                                         << ""
-                                         << "Nei" << 2 << -1 << "commit";
+        QTest::newRow("commit not read back")
+            << Run::CommitNotReadBack << false << Outcome::Unknown << ""
+            << ""
+            << "Nei" << 2 << -1 << "commit";
+        QTest::newRow("delete refused after the move committed")
+            << Run::DeleteRefusedAfterTheMove << true << Outcome::MovedSourceKept << "3"
+            << "2"
+            << "Nei" << 2 << 2 << "deleteGuard";
         QTest::newRow("killed before its end") << Run::Killed << true << Outcome::Unfinished << ""
                                                << ""
                                                << "Nei" << 0 << -1 << "";
+        QTest::newRow("killed after the move committed")
+            << Run::KilledAfterTheMove << true << Outcome::Unfinished << "3"
+            << "2"
+            << "Nei" << 2 << -1 << "";
     }
     void eachOutcomeReadsBack()
     {
@@ -168,7 +197,7 @@ private slots:
         QCOMPARE(details.location, QStringLiteral("/srv/lonn/data"));
         QCOMPARE(details.deleteSource, deleteSource);
         QVERIFY(record.hasStart());
-        QCOMPARE(record.hasEnd(), run != Run::Killed);
+        QCOMPARE(record.hasEnd(), run != Run::Killed && run != Run::KilledAfterTheMove);
         QCOMPARE(record.lineNumber, 1);
     }
 

@@ -23,7 +23,7 @@ void WriteSampleFolder(const QString &folder)
     QVERIFY(journal.start(SampleStart(1001, 2026, 150, 200, false), error));
     journal.recordStatement({MoveSql("TransPayroll", 150, 200), 3, std::nullopt});
     journal.recordStatement({MoveSql("TransInvoice", 150, 200), 2, std::nullopt});
-    journal.recordOutcome(true);
+    journal.recordOutcome(Journal::Outcome::Done);
     QVERIFY(journal.end(error));
 
     TransferStart rolledBack = SampleStart(2002, 2026, 400, 500, false);

@@ -58,7 +58,7 @@ inline TransferEnd CommittedEnd(const QString &transferId, qint64 payroll, qint6
     end.transferId = transferId;
     end.statements = {{MoveSql("TransPayroll", 150, 200), payroll, std::nullopt},
                       {MoveSql("TransInvoice", 150, 200), invoice, std::nullopt}};
-    end.outcome = QStringLiteral("committed");
+    end.outcome = Journal::Outcome::Done;
     return end;
 }
 
@@ -69,7 +69,7 @@ inline QByteArray RolledBackLines(const TransferStart &start, const QString &use
 {
     TransferEnd end;
     end.transferId = start.transferId;
-    end.outcome = QStringLiteral("rolled back");
+    end.outcome = Journal::Outcome::RolledBack;
     end.failedStep = failedStep;
     end.failure = failure;
     return StartedLine(start, startTime, user) + EndedLine(end, endTime);

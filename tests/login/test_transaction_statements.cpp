@@ -1,10 +1,11 @@
 #include "kvorra_fixture.h"
 #include "kvorra_settings.h"
 #include "server_dialect.h"
+#include "sqlite_transaction_dialect.h"
 
-// The statements with which each server dialect runs the transfer's transaction and takes its
-// locks, as the server receives them for client 1001, year 2026 (no SQL Server here: these are
-// the statements it would be sent).
+// The statements with which each dialect runs the transfer's transaction and takes its locks, as
+// the database receives them for client 1001, year 2026 (no SQL Server here: these are the
+// statements it would be sent). The client's locks come first, then the year's.
 class TestTransactionStatements : public QObject
 {
     Q_OBJECT
@@ -25,7 +26,8 @@ private slots:
             << "postgresql" << QList<qint32>{150, 200}
             << QStringList{
                    "BEGIN",
-                   "SELECT id FROM \"client_1001\".Payroll WHERE id IN (150, 200) FOR UPDATE",
+                   "SELECT id FROM \"client_1001\".Payroll WHERE id IN (150, 200) ORDER BY id "
+                   "FOR UPDATE",
                    "LOCK TABLE \"client_1001_2026\".TransPayroll IN SHARE ROW EXCLUSIVE MODE",
                    "LOCK TABLE \"client_1001_2026\".TransInvoice IN SHARE ROW EXCLUSIVE MODE",
                    "COMMIT",
@@ -48,6 +50,16 @@ private slots:
                            "HOLDLOCK)",
                            "COMMIT TRANSACTION",
                            "IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"};
+        // A deferred begin, then a write that changes no row takes each file's write lock: the
+        // attached client file's first.
+        QTest::newRow("SQLite, a move")
+            << "sqlite" << QList<qint32>{150, 200}
+            << QStringList{"BEGIN",
+                           "UPDATE client.Payroll SET id = id WHERE 0",
+                           "UPDATE main.TransPayroll SET GridColRef = GridColRef WHERE 0",
+                           "UPDATE main.TransInvoice SET GridColRef = GridColRef WHERE 0",
+                           "COMMIT",
+                           "ROLLBACK"};
     }
 
     void statements()
@@ -55,22 +67,30 @@ private slots:
         QFETCH(QString, dialect);
         QFETCH(QList<qint32>, payrollIds);
         QFETCH(QStringList, expected);
-        const KvorraLib::KvorraSettings settings(
-            {{"dialect", dialect},
-             {"clientDatabasePattern", QStringLiteral("Lonn_{client}")},
-             {"yearDatabasePattern", QStringLiteral("Lonn_{client}_{year}")}});
-        QString error;
-        const std::unique_ptr<KvorraLib::ServerDialect> server =
-            KvorraLib::createDialect(settings, error);
-        QVERIFY2(server, qPrintable(error));
+        std::unique_ptr<KvorraLib::TransactionDialect> transaction;
+        KvorraLib::PrefixReplacements prefixes{QStringLiteral("client."), QStringLiteral("main.")};
+        if (dialect == u"sqlite") {
+            transaction = std::make_unique<KvorraLib::SqliteTransactionDialect>();
+        } else {
+            const KvorraLib::KvorraSettings settings(
+                {{"dialect", dialect},
+                 {"clientDatabasePattern", QStringLiteral("Lonn_{client}")},
+                 {"yearDatabasePattern", QStringLiteral("Lonn_{client}_{year}")}});
+            QString error;
+            std::unique_ptr<KvorraLib::ServerDialect> server =
+                KvorraLib::createDialect(settings, error);
+            QVERIFY2(server, qPrintable(error));
+            prefixes = server->prefixes(1001, 2026);
+            transaction = std::move(server);
+        }
 
-        const KvorraLib::PrefixReplacements prefixes = server->prefixes(1001, 2026);
-        QStringList sent{server->beginStatement()};
-        const QStringList locks = server->lockStatements(
-            {payrollIds, {QStringLiteral("TransPayroll"), QStringLiteral("TransInvoice")}});
+        QStringList sent{transaction->beginStatement()};
+        const QStringList tables{QStringLiteral("TransPayroll"), QStringLiteral("TransInvoice")};
+        const QStringList locks = transaction->lockStatements({payrollIds, {}, {}}) +
+                                  transaction->lockStatements({{}, tables, {}});
         for (const QString &statement : locks)
             sent.append(KvorraLib::rewriteDatabasePrefixes(statement, prefixes));
-        sent << server->commitStatement() << server->rollbackStatement();
+        sent << transaction->commitStatement() << transaction->rollbackStatement();
         QCOMPARE(sent, expected);
     }
 

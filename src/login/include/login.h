@@ -123,6 +123,8 @@ struct TransactionLocks
     // their rows, and a transaction that another program still holds open on them is waited
     // for, so that a count inside the transaction misses no row.
     QStringList yearTables;
+    // The client's other years held from the begin, as the connected year is.
+    QList<qint32> otherYears;
 };
 
 // One transaction on a connection's databases: the client's, the connected year's and the other
@@ -131,8 +133,13 @@ struct TransactionLocks
 // waited for as long as the connection waits for a lock (SQLite's busy timeout, the server's lock
 // timeout); a lock not had by then fails the step with lockedOut() true and changes nothing.
 //
-//   SQLite: "BEGIN IMMEDIATE" takes the write locks on the year file and the attached client file;
-//   each other year held is a write transaction of its own on that year's file.
+// Every transaction takes its locks in one order: the client's database first, then the years in
+// ascending order, the connected one among them. So two transactions never wait for each other
+// in a circle, whichever years they are connected to; the later one waits for the earlier to end.
+//
+//   SQLite: a deferred "BEGIN", then a statement that writes nothing takes the write lock on the
+//   attached client file, another the write lock on the year file; each other year held is a
+//   write transaction of its own on that year's file.
 //   PostgreSQL: the payroll rows "SELECT ... FOR UPDATE", the year tables "LOCK TABLE ... IN SHARE
 //   ROW EXCLUSIVE MODE", other years' tables in the same session and transaction.
 //   SQL Server: the payroll rows WITH (UPDLOCK, HOLDLOCK, ROWLOCK), the year tables WITH
@@ -148,15 +155,26 @@ public:
     // then nothing is left open.
     virtual bool begin(const TransactionLocks &locks, QString &error) = 0;
     // Holds the year tables of the client's other year against change until the transaction
-    // ends; false with a message for the user in error. The transaction stays open either way.
+    // ends, for a year not held from the begin; false with a message for the user in error. The
+    // transaction stays open either way.
     virtual bool holdOtherYear(qint32 year, QString &error) = 0;
     // Makes every change durable and releases the locks; false with a message in error, and then
-    // the transaction is still open for rollback.
+    // the transaction may still be open for rollback. A failed commit may have made its changes
+    // durable all the same (SQLite's commit point can pass before a later step of it fails, a
+    // server can commit and lose the connection before it answers): only reading the databases
+    // again tells.
     virtual bool commit(QString &error) = 0;
     // Undoes every change and releases the locks; false with a message in error.
     virtual bool rollback(QString &error) = 0;
     // Whether the last failed step failed because another program held a lock past the wait.
     virtual bool lockedOut() const = 0;
+    // The other year whose hold failed the last begin or holdOtherYear; 0 when none did.
+    virtual qint32 failedYear() const { return 0; }
+    // Whether one commit makes the changes to every database durable together. SQLite commits
+    // attached files together only while each uses a rollback journal: a file in WAL mode, or
+    // turned to it by another program, commits on its own. Where this is false, a caller that
+    // must never leave half a change writes one database per transaction.
+    virtual bool commitsEveryDatabaseAtOnce() const { return true; }
 };
 
 // One open login: the client's databases for one year.
@@ -183,6 +201,10 @@ public:
     // A new transaction, not yet begun. A connection that cannot run one (this default) gives
     // one whose begin fails with a message.
     virtual std::unique_ptr<Transaction> transaction();
+    // A new connection to the same databases, opened as a new login would open them, for reading
+    // back what a failed commit left; it must not outlive this connection. nullptr with a message
+    // for the user in error; a connection that cannot open another (this default) says so.
+    virtual std::unique_ptr<Connection> openAgain(QString &error);
 };
 
 class LoginComponent
