@@ -5,8 +5,10 @@
 #include "../login/pg_server_fixture.h"
 #include "../login/sqlite_client_files.h"
 #include "login_storage.h"
+#include "other_sqlite_program.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -98,6 +100,12 @@ public:
     // their tables there.
     virtual std::unique_ptr<SecondConnection> connect(Part part, qint32 clientNumber,
                                                       qint32 year) const = 0;
+    // Runs statements, with unqualified table names, in one part of a client's databases through
+    // the engine's own command-line program, a process of its own, waiting out the locks of
+    // others; a year it is given is made first (file or schema) with the component's schema.
+    virtual void runInOtherProgram(Part part, qint32 clientNumber, qint32 year,
+                                   const QStringList &statements,
+                                   bool makingTheYear = false) const = 0;
 };
 
 class SqliteClientStore : public ClientStore
@@ -166,6 +174,14 @@ public:
         database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
         database.setDatabaseName(file(part, clientNumber, year));
         return std::make_unique<SecondConnection>(database, QStringList());
+    }
+
+    void runInOtherProgram(Part part, qint32 clientNumber, qint32 year,
+                           const QStringList &statements, bool makingTheYear) const override
+    {
+        const QStringList all =
+            (makingTheYear ? KvorraLib::yearSchemaStatements() : QStringList()) + statements;
+        runSqliteProgram(file(part, clientNumber, year), all.join(QStringLiteral(";\n")));
     }
 
     QString file(Part part, qint32 clientNumber, qint32 year) const
@@ -267,6 +283,32 @@ public:
             QStringList{QStringLiteral("SET lock_timeout = '300ms'"),
                         QStringLiteral("SET search_path TO %1")
                             .arg(PgServerFixture::quoted(schema(part, clientNumber, year)))});
+    }
+
+    void runInOtherProgram(Part part, qint32 clientNumber, qint32 year,
+                           const QStringList &statements, bool makingTheYear) const override
+    {
+        const QString target = PgServerFixture::quoted(schema(part, clientNumber, year));
+        QStringList all;
+        if (makingTheYear)
+            all << QStringLiteral("CREATE SCHEMA %1").arg(target);
+        all << QStringLiteral("SET search_path TO %1").arg(target);
+        if (makingTheYear)
+            all += KvorraLib::yearSchemaStatements();
+        QProcess psql;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PGPASSWORD"), PgServerFixture::clerkPassword);
+        psql.setProcessEnvironment(environment);
+        psql.start(QStringLiteral("psql"),
+                   {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-1"),
+                    QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
+                    m_server.host(), QStringLiteral("-p"), QString::number(m_server.port()),
+                    QStringLiteral("-U"), m_server.clerk(), QStringLiteral("-d"),
+                    m_server.database(), QStringLiteral("-f"), QStringLiteral("-")});
+        psql.write((all + statements).join(QStringLiteral(";\n")).toUtf8() + ";\n");
+        psql.closeWriteChannel();
+        QVERIFY(psql.waitForFinished(30000));
+        QVERIFY2(psql.exitCode() == 0, psql.readAllStandardError().constData());
     }
 
 private:

@@ -5,8 +5,10 @@
 // transaction ever refers to a setting that does not exist.
 #pragma once
 
+#include "child_process.h"
 #include "dialog_cases.h"
 #include "kvorra_settings.h"
+#include "running_on_windows.h"
 #include "sample_rows.h"
 #include "setting_lookup.h"
 #include "transfer_command.h"
@@ -15,6 +17,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QThread>
 
 namespace {
 
@@ -26,6 +30,7 @@ const QStringList RaceYear2025Rows = {
     " (1, 200, 11, '2025-06-30', 100000), (2, 600, 12, '2025-06-30', 200000)",
     "INSERT INTO TransInvoice (id, GridColRef, EmployeeNo, InvoiceNo, TransDate, AmountCents)"
     " VALUES (1, 600, 11, 8001, '2025-06-30', 5000)"};
+constexpr int ChildWaitMs = 60000;
 const QString AddPayrollReferringTo150 =
     "INSERT INTO TransPayroll (id, GridColRef, EmployeeNo, TransDate, AmountCents)"
     " VALUES (99, 150, 19, '2026-01-31', 100)";
@@ -143,6 +148,111 @@ private slots:
         verifySound(QStringLiteral("rolled back"), failedStep);
     }
 
+    // Another program changes the unused setting 101 after the dialog described it; the delete
+    // that runs without a move looks it up again inside its transaction and keeps it.
+    void deleteAloneRefusesAChangedSource_data() { addJournalModes(); }
+    void deleteAloneRefusesAChangedSource()
+    {
+        QFETCH(bool, wal);
+        skipWithoutOtherPrograms();
+        if (wal)
+            useWal();
+        TransferCommand command = transfer(101, 777, false);
+        m_fixture->store().runInOtherProgram(
+            Part::Client, 1001, 2026, {"UPDATE Payroll SET SalaryType = '102' WHERE id = 101"});
+        const TransferResult result = command.run();
+
+        QCOMPARE(result.outcome, std::optional(Journal::Outcome::Refused));
+        QVERIFY2(result.failure.contains("lønnsinnstilling 101 (FRA gridcol) er endret etter at "
+                                         "den ble slått opp"),
+                 qPrintable(result.failure));
+        verifyRows(m_fixture->store(), PayrollRowsBefore, InvoiceRowsBefore,
+                   QStringList(SettingsBefore).replaceInStrings("101:101", "101:102"));
+        verifySound(QStringLiteral("refused"), QStringLiteral("recheck"));
+    }
+
+    // Another program makes the year 2027, a row of which refers to the source, once the
+    // transfer has listed and counted the years: the delete counts it too, and keeps the source.
+    // Where the delete commits apart the move stays done.
+    void yearMadeDuringTheTransferIsCounted_data() { addJournalModes(); }
+    void yearMadeDuringTheTransferIsCounted()
+    {
+        QFETCH(bool, wal);
+        skipWithoutOtherPrograms();
+        if (wal)
+            useWal();
+        TransferCommand command = transfer(150, 200, true);
+        command.setStepHook([&](const QString &step) {
+            if (step == QStringLiteral("delete"))
+                m_fixture->store().runInOtherProgram(Part::Year, 1001, 2027,
+                                                     {AddPayrollReferringTo150}, true);
+        });
+        const TransferResult result = command.run();
+
+        QVERIFY2(result.failure.contains(QStringLiteral("År 2027: 1 lønnstransaksjon og 0 "
+                                                        "fakturatransaksjoner.")),
+                 qPrintable(result.failure));
+        const bool moveKept = deleteCommitsApart();
+        QCOMPARE(result.outcome, std::optional(moveKept ? Journal::Outcome::MovedSourceKept
+                                                        : Journal::Outcome::Refused));
+        verifyRows(m_fixture->store(), moveKept ? PayrollRowsMoved : PayrollRowsBefore,
+                   moveKept ? InvoiceRowsMoved : InvoiceRowsBefore, SettingsBefore);
+        verifySound(Journal::RecordedOutcome(*result.outcome), QStringLiteral("deleteGuard"),
+                    {2025, 2026, 2027});
+    }
+
+    // Two copies of the program, connected to different years, each move and delete a setting
+    // the other does not use. Both take the client's locks first and the years in ascending
+    // order, so the later waits for the earlier to end instead of each holding what the other
+    // waits for; both complete.
+    void copiesOnOtherYearsBothDelete_data() { addJournalModes(); }
+    void copiesOnOtherYearsBothDelete()
+    {
+        QFETCH(bool, wal);
+        skipWithoutOtherPrograms();
+        const ClientStore &store = m_fixture->store();
+        store.run(Part::Client, 1001, 2026,
+                  "INSERT INTO Payroll (id, SalaryType, ActivitiesRef) VALUES (700, '700', 1),"
+                  " (710, '710', 2)");
+        store.run(Part::Year, 1001, 2025,
+                  "INSERT INTO TransPayroll (id, GridColRef, EmployeeNo, TransDate, AmountCents)"
+                  " VALUES (7, 700, 17, '2025-07-31', 700)");
+        if (wal)
+            useWal();
+        const QTemporaryDir home;
+        setChildSettings(home.filePath(QStringLiteral("config")));
+        QProcess second;
+        second.setProcessEnvironment(childEnvironment(home.path()));
+        second.start(QStringLiteral(SECOND_COPY_PROGRAM),
+                     {QStringLiteral("1001"), QStringLiteral("2025"), m_fixture->journalFolder()});
+        second.write("connect\n");
+        QCOMPARE(readChildLine(second, ChildWaitMs), QByteArray("ran"));
+        TransferCommand command = transfer(150, 200, true);
+        // Once this transfer holds its locks, the second copy's transfer begins and waits.
+        bool asked = false;
+        command.setStepHook([&](const QString &step) {
+            if (step != QStringLiteral("deleteGuard") || std::exchange(asked, true))
+                return;
+            second.write("transfer-delete 700 710\n");
+            second.waitForBytesWritten(ChildWaitMs);
+            QThread::msleep(1500);
+        });
+        const TransferResult result = command.run();
+        const QByteArray told = readChildLine(second, ChildWaitMs);
+        second.closeWriteChannel();
+        QVERIFY(second.waitForFinished(ChildWaitMs));
+
+        const QByteArray secondFailure = second.readAllStandardError();
+        QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
+        QVERIFY2(told == "ran" && second.exitCode() == 0, secondFailure.constData());
+        QStringList settings = Without(SettingsBefore, "150:120");
+        settings.insert(settings.indexOf("1501:151"), "710:710");
+        verifyRows(store, PayrollRowsMoved, InvoiceRowsMoved, settings);
+        QCOMPARE(store.pairs(Part::Year, 1001, 2025,
+                             "SELECT id, GridColRef FROM TransPayroll WHERE id = 7"),
+                 QStringList{"7:710"});
+    }
+
 private:
     void addData() override
     {
@@ -161,6 +271,18 @@ private:
     {
         return QTest::addRow("%s%s", wal ? "WAL, " : "", name) << wal;
     }
+    // The other programs are the engines' command-line programs and a second copy of this one.
+    static void skipWithoutOtherPrograms()
+    {
+        if (RunningOnWindows())
+            QSKIP("The engines' command-line programs are not there under Windows");
+    }
+    void addJournalModes() const
+    {
+        QTest::addColumn<bool>("wal");
+        for (const bool wal : journalModes())
+            QTest::addRow("%s", wal ? "WAL" : "rollback journal") << wal;
+    }
 
     void useWal()
     {
@@ -169,8 +291,9 @@ private:
         m_fixture->store().run(Part::Client, 1001, 2026, "PRAGMA journal_mode = WAL");
     }
 
-    // A transfer of 150 to 200 that deletes 150, on a connection of its own.
-    TransferCommand transfer()
+    // A transfer of from to `to` that deletes from, on a connection of 2026 of its own, both
+    // described as they are now; without move only the delete.
+    TransferCommand transfer(qint32 from = 150, qint32 to = 200, bool move = true)
     {
         std::unique_ptr<KvorraLib::LoginComponent> login = m_fixture->realKvorra();
         if (!login->Loginn(1001, {}, {}, m_connection, 2026))
@@ -178,13 +301,14 @@ private:
         TransferRequest request;
         request.clientNumber = 1001;
         request.year = 2026;
-        request.from = {150, QStringLiteral("Lønnsart 120 (Klient/system)")};
-        request.to = {200, QStringLiteral("Lønnsart 130 (Klient/system)")};
         QString error;
-        if (!DescribeSetting(*m_connection->db(), 150, &request.fromDescription, &error) ||
-            !DescribeSetting(*m_connection->db(), 200, &request.toDescription, &error))
+        if (!DescribeSetting(*m_connection->db(), from, &request.fromDescription, &error) ||
+            !DescribeSetting(*m_connection->db(), to, &request.toDescription, &error))
             QTest::qFail(qPrintable(error), __FILE__, __LINE__);
-        request.move = true;
+        request.from = {from,
+                        request.fromDescription ? request.fromDescription->shown() : QString()};
+        request.to = {to, request.toDescription ? request.toDescription->shown() : QString()};
+        request.move = move;
         request.deleteSource = true;
         request.journalFile = journalFile();
         return TransferCommand(*m_connection, request);
@@ -195,16 +319,17 @@ private:
         return m_fixture->journalFolder() + QStringLiteral("/races.jsonl");
     }
 
-    // No transaction of any year refers to a setting that does not exist, the files are whole,
-    // and the journal's last entry ends the transfer with outcome at failedStep.
-    void verifySound(const QString &outcome, const QString &failedStep = QString())
+    // No transaction of any of years refers to a setting that does not exist, the files are
+    // whole, and the journal's last entry ends the transfer with outcome at failedStep.
+    void verifySound(const QString &outcome, const QString &failedStep = QString(),
+                     const QList<qint32> &years = {2025, 2026})
     {
         const ClientStore &store = m_fixture->store();
         QStringList settings;
         for (const QString &pair :
              store.pairs(Part::Client, 1001, 2026, "SELECT id, 0 FROM Payroll"))
             settings.append(pair.section(u':', 0, 0));
-        for (const qint32 year : {2025, 2026}) {
+        for (const qint32 year : years) {
             for (const char *table : {"TransPayroll", "TransInvoice"}) {
                 const QStringList rows =
                     store.pairs(Part::Year, 1001, year,

@@ -6,6 +6,8 @@
 //   disconnect          "Koble fra"
 //   transfer FROM TO    types both ids, which must be described, and moves FROM to TO without
 //                       the delete
+//   transfer-delete FROM TO
+//                       the same with the delete of FROM
 //
 // It answers each command with the line "ran" once it succeeded. Any failure (a refused login, a
 // setting not described, a box other than the confirmation, a transfer that did not complete)
@@ -35,9 +37,10 @@ void run(DrivenDialog &driven, const QStringList &command, int client, int year)
         driver.connectTo(client, year);
     } else if (name == QLatin1String("disconnect") && command.size() == 1) {
         driver.disconnect();
-    } else if (name == QLatin1String("transfer") && command.size() == 3) {
+    } else if ((name == QLatin1String("transfer") || name == QLatin1String("transfer-delete")) &&
+               command.size() == 3) {
         driver.describe(command[1].toInt(), command[2].toInt());
-        driven.transfer(false);
+        driven.transfer(name == QLatin1String("transfer-delete"));
         const QString log = driver.label("lblTransferStatus")->text();
         if (!log.contains(Completed))
             throw std::runtime_error("the transfer did not complete: " + log.toStdString());

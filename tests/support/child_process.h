@@ -20,6 +20,27 @@ inline void setChildDataFolder(const QString &configFolder, const QString &dataF
     KvorraSettings().setValue(KvorraSettings::dataFolderKey, dataFolder);
 }
 
+// The same for every setting of the component that the test's store holds, as for a child that
+// logs in to a server.
+inline void setChildSettings(const QString &configFolder)
+{
+    using KvorraLib::KvorraSettings;
+    const KvorraSettings own;
+    KvorraSettings file(KvorraSettings::fileUnder(configFolder), QSettings::IniFormat);
+    for (const QString &key : own.storedKeys())
+        file.setValue(key, own.value(qPrintable(key)));
+    file.sync();
+}
+
+// A child's environment whose per-user folders are under home, the settings store among them.
+inline QProcessEnvironment childEnvironment(const QString &home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    return environment;
+}
+
 // The child's next whole line on standard output, without its line end; empty when none came
 // within `milliseconds`. A line may reach the pipe in pieces, and a wake-up may bring nothing.
 inline QByteArray readChildLine(QProcess &child, int milliseconds)
