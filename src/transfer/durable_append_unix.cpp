@@ -31,6 +31,43 @@ bool Failed(QString &error)
     return false;
 }
 
+bool Refused(QString &error, const QString &reason)
+{
+    error = reason;
+    return false;
+}
+
+// Why the journal file could not be opened: a symbolic link is named as such.
+bool OpenFailed(const QByteArray &path, QString &error)
+{
+    struct stat status = {};
+    if (errno == ELOOP && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+        return Refused(error, QStringLiteral("filen er en symbolsk lenke, og journalen skrives "
+                                             "aldri gjennom en lenke"));
+    return Failed(error);
+}
+
+// Why the opened file may not take entries; empty when it may. Only a regular file with one name
+// does: a hard link planted in a shared folder would send the entries into another file as well.
+QString RefusalOf(int descriptor)
+{
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0)
+        return qt_error_string(errno);
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("filen er ikke en vanlig fil");
+    if (status.st_nlink > 1)
+        return QStringLiteral("filen har flere navn (harde lenker), og journalen skrives bare i en "
+                              "fil med ett navn");
+    return {};
+}
+
+bool ClearNonBlocking(int descriptor)
+{
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    return flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 // How many of size bytes from data were written, retrying after a signal; errno tells why a
 // write stopped short.
 qsizetype WriteAll(int descriptor, const char *data, qsizetype size)
@@ -94,13 +131,20 @@ bool SyncFolderOf(const QString &filePath)
 
 } // namespace
 
-// Read access only to see the file's last byte.
+// Read access only to see the file's last byte. O_NOFOLLOW: a symbolic link planted in a shared
+// journal folder would otherwise send every entry into whatever file it names. O_NONBLOCK keeps a
+// FIFO or a device from holding the open until it is refused; it is cleared for the write.
 bool AppendDurably(const QString &filePath, const QByteArray &bytes, QString &error)
 {
     const QByteArray path = QFile::encodeName(filePath);
     const bool existed = ::access(path.constData(), F_OK) == 0;
-    const Descriptor file(::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (file.value < 0 || !LockForAppend(file.value))
+    const Descriptor file(::open(
+        path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
+    if (file.value < 0)
+        return OpenFailed(path, error);
+    if (const QString refusal = RefusalOf(file.value); !refusal.isEmpty())
+        return Refused(error, refusal);
+    if (!ClearNonBlocking(file.value) || !LockForAppend(file.value))
         return Failed(error);
     const off_t before = FileLength(file.value);
     if (before < 0)

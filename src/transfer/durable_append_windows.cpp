@@ -28,6 +28,26 @@ bool Failed(QString &error, DWORD reason = ::GetLastError())
     return false;
 }
 
+// Why the opened file may not take entries; empty when it may. Only a regular file on a disk with
+// one name does: a symbolic link or junction (opened as itself, not followed) or a hard link
+// planted in a shared folder would send the entries into another file.
+QString RefusalOf(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (!::GetFileInformationByHandle(file, &information))
+        return qt_error_string(int(::GetLastError()));
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return QStringLiteral("filen er en symbolsk lenke, og journalen skrives aldri gjennom en "
+                              "lenke");
+    if (::GetFileType(file) != FILE_TYPE_DISK ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return QStringLiteral("filen er ikke en vanlig fil");
+    if (information.nNumberOfLinks > 1)
+        return QStringLiteral("filen har flere navn (harde lenker), og journalen skrives bare i en "
+                              "fil med ett navn");
+    return {};
+}
+
 // How many of size bytes from data were written; GetLastError tells why a write stopped short.
 qsizetype WriteAll(HANDLE file, const char *data, qsizetype size)
 {
@@ -114,14 +134,20 @@ void TakeBack(HANDLE file, const std::wstring &path, LONGLONG before, qsizetype 
 // FILE_APPEND_DATA without FILE_WRITE_DATA: every write lands at the end, as O_APPEND does.
 // FILE_READ_DATA so that the handle can take the append lock and see the file's last byte.
 // FlushFileBuffers writes the data and the file's entry in its folder to the disk.
+// FILE_FLAG_OPEN_REPARSE_POINT opens a link as itself, so that it is refused instead of followed.
 bool AppendDurably(const QString &filePath, const QByteArray &bytes, QString &error)
 {
     const std::wstring path = QDir::toNativeSeparators(filePath).toStdWString();
-    const FileHandle file(::CreateFileW(
-        path.c_str(), FILE_READ_DATA | FILE_APPEND_DATA | SYNCHRONIZE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const FileHandle file(
+        ::CreateFileW(path.c_str(), FILE_READ_DATA | FILE_APPEND_DATA | SYNCHRONIZE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (file.value == INVALID_HANDLE_VALUE)
         return Failed(error);
+    if (const QString refusal = RefusalOf(file.value); !refusal.isEmpty()) {
+        error = refusal;
+        return false;
+    }
     const AppendLock lock(file.value);
     if (!lock.locked())
         return Failed(error);
