@@ -25,20 +25,20 @@ struct Descriptor
     const int value;
 };
 
-bool Failed(QString &error)
+AppendResult Failed(QString &error)
 {
     error = qt_error_string(errno);
-    return false;
+    return AppendResult::NotAdded;
 }
 
-bool Refused(QString &error, const QString &reason)
+AppendResult Refused(QString &error, const QString &reason)
 {
     error = reason;
-    return false;
+    return AppendResult::NotAdded;
 }
 
 // Why the journal file could not be opened: a symbolic link is named as such.
-bool OpenFailed(const QByteArray &path, QString &error)
+AppendResult OpenFailed(const QByteArray &path, QString &error)
 {
     struct stat status = {};
     if (errno == ELOOP && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
@@ -112,13 +112,26 @@ bool EndsWithLineBreak(int descriptor, off_t length)
     return length == 0 || (::pread(descriptor, &last, 1, length - 1) == 1 && last == '\n');
 }
 
-// Cuts off the written bytes of an entry that did not fit, unless another writer has appended
-// after them; then they stay, and the next append starts a line of its own.
-void TakeBack(int descriptor, off_t before, qsizetype written)
+// Cuts off the written bytes of an entry that failed, unless another writer has appended after
+// them; then they stay, and the next append starts a line of its own. True when the file holds
+// none of them any more, on the disk too.
+bool TakeBack(int descriptor, off_t before, qsizetype written)
 {
-    if (written > 0 && FileLength(descriptor) == before + off_t(written) &&
-        ::ftruncate(descriptor, before) == 0)
-        ::fsync(descriptor);
+    return written == 0 || (FileLength(descriptor) == before + off_t(written) &&
+                            ::ftruncate(descriptor, before) == 0 && ::fsync(descriptor) == 0);
+}
+
+// The failed append's reason, and what its bytes left in the file once taken back where they can
+// be: all of them when the write went through but could not be made durable.
+AppendResult TakenBack(int descriptor, off_t before, qsizetype written, qsizetype size,
+                       QString &error)
+{
+    const int reason = errno;
+    const bool cut = TakeBack(descriptor, before, written);
+    error = qt_error_string(reason);
+    if (cut)
+        return AppendResult::NotAdded;
+    return written == size ? AppendResult::WholeLeft : AppendResult::PartLeft;
 }
 
 bool SyncFolderOf(const QString &filePath)
@@ -131,10 +144,12 @@ bool SyncFolderOf(const QString &filePath)
 
 } // namespace
 
-// Read access only to see the file's last byte. O_NOFOLLOW: a symbolic link planted in a shared
-// journal folder would otherwise send every entry into whatever file it names. O_NONBLOCK keeps a
-// FIFO or a device from holding the open until it is refused; it is cleared for the write.
-bool AppendDurably(const QString &filePath, const QByteArray &bytes, QString &error)
+// Read access only to see the file's last byte. A failed sync, of the file or of the folder that
+// got it, takes the bytes back too: the caller then tells exactly what the file holds. O_NOFOLLOW:
+// a symbolic link planted in a shared journal folder would otherwise send every entry into whatever
+// file it names. O_NONBLOCK keeps a FIFO or a device from holding the open until it is refused; it
+// is cleared for the write.
+AppendResult AppendDurably(const QString &filePath, const QByteArray &bytes, QString &error)
 {
     const QByteArray path = QFile::encodeName(filePath);
     const bool existed = ::access(path.constData(), F_OK) == 0;
@@ -151,15 +166,7 @@ bool AppendDurably(const QString &filePath, const QByteArray &bytes, QString &er
         return Failed(error);
     const QByteArray entry = EndsWithLineBreak(file.value, before) ? bytes : '\n' + bytes;
     const qsizetype written = WriteAll(file.value, entry.constData(), entry.size());
-    if (written < entry.size()) {
-        const int reason = errno;
-        TakeBack(file.value, before, written);
-        errno = reason;
-        return Failed(error);
-    }
-    if (::fsync(file.value) != 0)
-        return Failed(error);
-    if (!existed && !SyncFolderOf(filePath))
-        return Failed(error);
-    return true;
+    if (written < entry.size() || ::fsync(file.value) != 0 || (!existed && !SyncFolderOf(filePath)))
+        return TakenBack(file.value, before, written, entry.size(), error);
+    return AppendResult::Durable;
 }

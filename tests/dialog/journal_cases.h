@@ -27,8 +27,9 @@ const QString DoneLog =
                                "sjekk at dataene er riktige. Lønnsinnstilling må slettes "
                                "manuelt.");
 const QString StartFailurePrefix = QStringLiteral("Kan ikke skrive i overføringsjournalen «%1»: ");
-const QString StartFailureEnd =
-    QStringLiteral(". Overføringen er ikke startet, og ingenting er endret.");
+const QString StartFailureEnd = QStringLiteral(
+    ". Overføringen er ikke startet, og ingenting er endret. Journalen har ingenting "
+    "om den.");
 const QString EndFailurePrefix = QStringLiteral(
     "Overføringen er ferdig, men resultatet kunne ikke føres i overføringsjournalen «%1»: ");
 const QString EndFailureEnd =
