@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <atomic>
 #include <functional>
@@ -136,8 +137,9 @@ struct TransferDetails
     QString recordedOutcome; // "committed" or "rolled back"
     QString failedStep;
     QString failure;
-    // The deleted Payroll row's values; absent in older entries and when nothing was deleted.
-    std::optional<QJsonObject> deletedRow;
+    // The deleted Payroll row's columns with their values as recorded (recorded_values.h);
+    // absent in older entries and when nothing was deleted.
+    std::optional<QList<std::pair<QString, QVariant>>> deletedRow;
 };
 
 TransferDetails DetailsOf(const TransferRecord &record);

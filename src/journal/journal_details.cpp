@@ -1,10 +1,9 @@
 #include "journal_details.h"
 
 #include "journal_columns.h"
+#include "shown_text.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace Journal {
 namespace {
@@ -18,15 +17,28 @@ QString RowsText(const Statement &statement)
     return QStringLiteral("%1 rader").arg(*statement.rowsChanged);
 }
 
-QString ValueText(const QJsonValue &value)
+// A deleted row's value with its type, binary data in hex as SQL writes it.
+QString ValueText(const QVariant &value)
 {
-    if (value.isString())
-        return value.toString();
     if (value.isNull())
         return QStringLiteral("(tom)");
-    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))
-        .chopped(1)
-        .mid(1);
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return ShownText(value.toString()) + QStringLiteral(" (tekst)");
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return QStringLiteral("X'%1' (binær, %2 byte)")
+            .arg(ShownText(QString::fromLatin1(bytes.toHex().toUpper())))
+            .arg(bytes.size());
+    }
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest) +
+               QStringLiteral(" (desimaltall)");
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("sann") : QStringLiteral("usann");
+    default:
+        return value.toString() + QStringLiteral(" (heltall)");
+    }
 }
 
 void AppendStart(const TransferRecord &record, const TransferDetails &details, QStringList &lines)
@@ -77,9 +89,8 @@ void AppendEnd(const TransferRecord &record, const TransferDetails &details, QSt
     }
     if (details.deletedRow) {
         lines << QString() << QStringLiteral("Slettet lønnsinnstilling:");
-        for (auto field = details.deletedRow->constBegin(); field != details.deletedRow->constEnd();
-             ++field)
-            lines << QStringLiteral("  %1 = %2").arg(field.key(), ValueText(field.value()));
+        for (const auto &[column, value] : *details.deletedRow)
+            lines << QStringLiteral("  %1 = %2").arg(ShownText(column), ValueText(value));
     }
 }
 

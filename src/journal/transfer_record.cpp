@@ -1,6 +1,7 @@
 #include "journal.h"
 
 #include "entry_fields.h"
+#include "recorded_values.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,6 +48,14 @@ void TakeGuard(const QJsonValue &guard, TransferDetails &details)
                       year[QLatin1StringView("invoice")].toInteger()});
     details.deleteGuard = years;
     details.guardFailure = guard[QLatin1StringView("failure")].toString();
+}
+
+QList<std::pair<QString, QVariant>> RowOf(const QJsonObject &row)
+{
+    QList<std::pair<QString, QVariant>> columns;
+    for (auto column = row.constBegin(); column != row.constEnd(); ++column)
+        columns.append({column.key(), ValueOf(column.value())});
+    return columns;
 }
 
 // The entry read again from its line; the line parsed when the journal was read.
@@ -149,7 +158,7 @@ TransferDetails DetailsOf(const TransferRecord &record)
     details.failedStep = ended[QLatin1StringView("failedStep")].toString();
     details.failure = ended[QLatin1StringView("failure")].toString();
     if (const QJsonValue row = ended[QLatin1StringView("deletedRow")]; row.isObject())
-        details.deletedRow = row.toObject();
+        details.deletedRow = RowOf(row.toObject());
     return details;
 }
 

@@ -5,6 +5,7 @@
 #include "build_info.h"
 #include "dialog_cases.h"
 #include "journal_folder.h"
+#include "recorded_values.h"
 #include "running_on_windows.h"
 #include "transfer_statements.h"
 
@@ -147,7 +148,7 @@ private slots:
         if (deleteSource) {
             QCOMPARE(ended[u"deleteGuard"].toObject(), GuardRecord(0, 0));
             QCOMPARE(ended[u"deletedRow"].toObject(),
-                     settingRow({150, QStringLiteral("120"), QJsonValue(), QJsonValue()}));
+                     settingRow({150, QStringLiteral("120"), QVariant(), QVariant()}));
         } else {
             QVERIFY(ended[u"deleteGuard"].isNull());
             QVERIFY(ended.contains(u"deletedRow") && ended[u"deletedRow"].isNull());
@@ -173,20 +174,20 @@ private slots:
     void deletedRowIsJournalled_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<QJsonValue>("activities");
-        QTest::addColumn<QJsonValue>("description");
+        QTest::addColumn<QVariant>("activities");
+        QTest::addColumn<QVariant>("description");
         QTest::newRow("text with quotes, null number")
-            << "ActivitiesRef = NULL, Description = 'Lønn «fast» ''A'' \\ \"B\"'" << QJsonValue()
-            << QJsonValue(QStringLiteral("Lønn «fast» 'A' \\ \"B\""));
+            << "ActivitiesRef = NULL, Description = 'Lønn «fast» ''A'' \\ \"B\"'" << QVariant()
+            << QVariant(QStringLiteral("Lønn «fast» 'A' \\ \"B\""));
         QTest::newRow("largest number, null text")
-            << "ActivitiesRef = 2147483647, Description = NULL" << QJsonValue(2147483647)
-            << QJsonValue();
+            << "ActivitiesRef = 2147483647, Description = NULL" << QVariant(2147483647)
+            << QVariant();
     }
     void deletedRowIsJournalled()
     {
         QFETCH(QString, change);
-        QFETCH(QJsonValue, activities);
-        QFETCH(QJsonValue, description);
+        QFETCH(QVariant, activities);
+        QFETCH(QVariant, description);
         m_fixture->store().run(ClientStore::Part::Client, 1001, 2026,
                                "UPDATE Payroll SET " + change + " WHERE id = 101");
         prepare("777", true, QStringLiteral("101"));
@@ -520,15 +521,15 @@ private:
     }
 
     // A Payroll row as the journal keeps it, under the column names the engine gives: as
-    // created on SQLite, folded to lower case by PostgreSQL.
-    QJsonObject settingRow(const QList<QJsonValue> &values) const
+    // created on SQLite, folded to lower case by PostgreSQL; each value recorded with its kind.
+    QJsonObject settingRow(const QList<QVariant> &values) const
     {
         QJsonObject row;
         const QStringList columns = {"id", "SalaryType", "ActivitiesRef", "Description"};
         for (qsizetype index = 0; index < columns.size(); ++index)
             row.insert(m_backend == DialogBackend::Postgres ? columns[index].toLower()
                                                             : columns[index],
-                       values[index]);
+                       Journal::RecordedValue(values[index]));
         return row;
     }
 

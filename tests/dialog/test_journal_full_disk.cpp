@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(started[u"entry"].toString(), QStringLiteral("started"));
         QCOMPARE(ended[u"entry"].toString(), QStringLiteral("ended"));
         QCOMPARE(ended[u"transfer"], started[u"transfer"]);
-        QCOMPARE(ended[u"deletedRow"][u"id"].toInt(), 150);
+        QCOMPARE(ended[u"deletedRow"][u"id"][u"integer"].toString(), QStringLiteral("150"));
     }
 
     // faults: the writer's fail-... commands before the failing entry. held: what the file holds
