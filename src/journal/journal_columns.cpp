@@ -5,7 +5,7 @@ namespace {
 
 QString SettingText(const Setting &setting)
 {
-    return QStringLiteral("%1 %2").arg(setting.id).arg(setting.description);
+    return QStringLiteral("%1 %2").arg(setting.id.text(), setting.description);
 }
 
 // Rows count as moved only once their transaction committed.
@@ -45,7 +45,7 @@ QString CellTextOf(const TransferRecord &record, Column column, LazyMovedRows &m
     case Column::UserAndMachine:
         return QStringLiteral("%1 på %2").arg(record.user, record.machine);
     case Column::ClientAndYear:
-        return QStringLiteral("%1 / %2").arg(record.client).arg(record.year);
+        return QStringLiteral("%1 / %2").arg(record.client.text(), record.year.text());
     case Column::From:
         return SettingText(record.from);
     case Column::To:

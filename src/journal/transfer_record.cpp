@@ -1,41 +1,16 @@
 #include "journal.h"
 
-#include "entry_fields.h"
+#include "entry_parse.h"
 #include "recorded_values.h"
 
+#include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 
 namespace Journal {
 namespace {
 
 const QString BusyPrefix = QStringLiteral("FEIL - Et annet program arbeider");
 const QString RollbackFailedText = QStringLiteral("Tilbakerullingen feilet også");
-
-Statement StatementOf(const QJsonObject &object)
-{
-    Statement statement{object[QLatin1StringView("sql")].toString(), std::nullopt,
-                        object[QLatin1StringView("failure")].toString()};
-    if (const QJsonValue rows = object[QLatin1StringView("rowsChanged")]; rows.isDouble())
-        statement.rowsChanged = rows.toInteger();
-    return statement;
-}
-
-QList<Statement> StatementsOf(const QJsonObject &ended)
-{
-    QList<Statement> statements;
-    for (const QJsonValue statement : ended[QLatin1StringView("statements")].toArray())
-        statements.append(StatementOf(statement.toObject()));
-    return statements;
-}
-
-std::optional<qint64> RowsOf(const QList<Statement> &statements, QStringView table)
-{
-    for (const Statement &statement : statements)
-        if (statement.sql.startsWith(u"UPDATE ty..") && statement.sql.contains(table))
-            return statement.failure.isEmpty() ? statement.rowsChanged : std::nullopt;
-    return std::nullopt;
-}
 
 void TakeGuard(const QJsonValue &guard, TransferDetails &details)
 {
@@ -58,13 +33,36 @@ QList<std::pair<QString, QVariant>> RowOf(const QJsonObject &row)
     return columns;
 }
 
-// The entry read again from its line; the line parsed when the journal was read.
-QJsonObject EntryAt(const QByteArray &bytes, LineSpan line)
+// The entry read again from its line; empty when the line is missing or no longer the transfer's
+// (the file was changed since it was read).
+QJsonObject EntryOf(const QByteArray &line, const TransferRecord &record)
 {
-    if (line.size == 0)
+    if (line.isEmpty())
         return {};
-    return QJsonDocument::fromJson(QByteArray::fromRawData(bytes.constData() + line.at, line.size))
-        .object();
+    QJsonObject entry = ParsedObject(line);
+    return entry[QLatin1StringView("transfer")].toString() == record.transferId ? entry
+                                                                                : QJsonObject();
+}
+
+TransferDetails DetailsFrom(const TransferRecord &record, const QJsonObject &started,
+                            const QJsonObject &ended)
+{
+    TransferDetails details;
+    details.linesChanged =
+        (record.hasStart() && started.isEmpty()) || (record.hasEnd() && ended.isEmpty());
+    details.program = started[QLatin1StringView("program")].toString();
+    details.version = started[QLatin1StringView("version")].toString();
+    details.backend = started[QLatin1StringView("backend")].toString();
+    details.location = started[QLatin1StringView("location")].toString();
+    details.deleteSource = started[QLatin1StringView("deleteSource")].toBool();
+    details.statements = StatementsOf(ended);
+    TakeGuard(ended[QLatin1StringView("deleteGuard")], details);
+    details.recordedOutcome = ended[QLatin1StringView("outcome")].toString();
+    details.failedStep = ended[QLatin1StringView("failedStep")].toString();
+    details.failure = ended[QLatin1StringView("failure")].toString();
+    if (const QJsonValue row = ended[QLatin1StringView("deletedRow")]; row.isObject())
+        details.deletedRow = RowOf(row.toObject());
+    return details;
 }
 
 } // namespace
@@ -115,12 +113,12 @@ void TakeEnded(const EntryFields &entry, TransferRecord &record)
 
 QJsonObject TransferRecord::startedEntry() const
 {
-    return EntryAt(fileBytes, startedLine);
+    return lines ? EntryOf(lines->read({startedLine}).first(), *this) : QJsonObject();
 }
 
 QJsonObject TransferRecord::endedEntry() const
 {
-    return EntryAt(fileBytes, endedLine);
+    return lines ? EntryOf(lines->read({endedLine}).first(), *this) : QJsonObject();
 }
 
 QDateTime TransferRecord::time() const
@@ -128,37 +126,38 @@ QDateTime TransferRecord::time() const
     return hasStart() ? startTime : endTime;
 }
 
+// Rows count as moved, and the source as deleted, only once their transaction committed.
 MovedRows TransferRecord::movedRows() const
 {
-    const QJsonObject ended = endedEntry();
-    const QList<Statement> statements = StatementsOf(ended);
-    const bool deleted =
-        outcome() == Outcome::Done &&
-        (ended[QLatin1StringView("deletedRow")].isObject() ||
-         std::any_of(statements.cbegin(), statements.cend(), [](const Statement &statement) {
-             return statement.sql.startsWith(u"DELETE FROM t..Payroll") &&
-                    statement.failure.isEmpty() && statement.rowsChanged.value_or(1) > 0;
-         }));
-    return {RowsOf(statements, u"TransPayroll"), RowsOf(statements, u"TransInvoice"), deleted};
+    return {ended.payrollRows, ended.invoiceRows,
+            outcome() == Outcome::Done && ended.sourceDeleteRan};
 }
 
 TransferDetails DetailsOf(const TransferRecord &record)
 {
-    const QJsonObject started = record.startedEntry();
-    const QJsonObject ended = record.endedEntry();
-    TransferDetails details;
-    details.program = started[QLatin1StringView("program")].toString();
-    details.version = started[QLatin1StringView("version")].toString();
-    details.backend = started[QLatin1StringView("backend")].toString();
-    details.location = started[QLatin1StringView("location")].toString();
-    details.deleteSource = started[QLatin1StringView("deleteSource")].toBool();
-    details.statements = StatementsOf(ended);
-    TakeGuard(ended[QLatin1StringView("deleteGuard")], details);
-    details.recordedOutcome = ended[QLatin1StringView("outcome")].toString();
-    details.failedStep = ended[QLatin1StringView("failedStep")].toString();
-    details.failure = ended[QLatin1StringView("failure")].toString();
-    if (const QJsonValue row = ended[QLatin1StringView("deletedRow")]; row.isObject())
-        details.deletedRow = RowOf(row.toObject());
+    return DetailsFrom(record, record.startedEntry(), record.endedEntry());
+}
+
+// Each source is read once, for the lines of all its records.
+QList<TransferDetails> DetailsOfAll(const QList<TransferRecord> &records)
+{
+    QList<TransferDetails> details(records.size());
+    QHash<const LineSource *, QList<qsizetype>> bySource;
+    for (qsizetype index = 0; index < records.size(); ++index)
+        bySource[records[index].lines.get()].append(index);
+    for (auto group = bySource.cbegin(); group != bySource.cend(); ++group) {
+        if (!group.key())
+            continue;
+        QList<LineSpan> spans;
+        for (const qsizetype index : group.value())
+            spans << records[index].startedLine << records[index].endedLine;
+        const QList<QByteArray> lines = group.key()->read(spans);
+        for (qsizetype at = 0; at < group.value().size(); ++at) {
+            const TransferRecord &record = records[group.value()[at]];
+            details[group.value()[at]] = DetailsFrom(record, EntryOf(lines[2 * at], record),
+                                                     EntryOf(lines[2 * at + 1], record));
+        }
+    }
     return details;
 }
 

@@ -3,6 +3,7 @@
 #include "journal_columns.h"
 #include "journal_csv.h"
 #include "journal_details.h"
+#include "shown_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -69,6 +70,21 @@ QDateTime DayFilter(const QLineEdit *field, bool endOfDay, bool &ok)
     if (!day.isValid())
         return {};
     return endOfDay ? day.endOfDay() : day.startOfDay();
+}
+
+// What could not be read, after the status: damaged lines and files that are no journal files
+// are counted apart.
+QString UnreadText(qint64 lines, qsizetype files)
+{
+    QStringList parts;
+    if (lines > 0)
+        parts.append(QStringLiteral("%1 linjer").arg(lines));
+    if (files > 0)
+        parts.append(QStringLiteral("%1 filer").arg(files));
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral(" %1 kunne ikke leses: se listen nederst.")
+        .arg(parts.join(QStringLiteral(" og ")));
 }
 
 QString ChooseFolder(QWidget *parent)
@@ -289,21 +305,22 @@ void JournalWindow::showLoaded(const QString &path, const Contents &contents)
     QStringList damaged;
     for (const DamagedLine &line : contents.damaged)
         damaged.append(DamagedLineText(line));
+    if (contents.damagedNotListed > 0)
+        damaged.append(QStringLiteral("… og %1 skadede linjer til, som ikke er listet her.")
+                           .arg(contents.damagedNotListed));
     for (const QString &file : contents.unreadableFiles)
-        damaged.append(QStringLiteral("Kan ikke lese %1").arg(file));
+        damaged.append(QStringLiteral("Kan ikke lese %1").arg(ShownText(file)));
     m_damaged->setPlainText(damaged.join(u'\n'));
     applyFilter();
-    const QString shownPath = QDir::toNativeSeparators(path);
+    const QString shownPath = ShownText(QDir::toNativeSeparators(path));
     if (contents.missing)
         setStatus(QStringLiteral("«%1» finnes ikke.").arg(shownPath));
     else if (contents.empty)
         setStatus(QStringLiteral("«%1» har ingen journalfiler (*.jsonl).").arg(shownPath));
     else
         setStatus(QStringLiteral("%1: %2").arg(shownPath, m_status->text()) +
-                  (damaged.isEmpty()
-                       ? QString()
-                       : QStringLiteral(" %1 linjer kunne ikke leses: se listen nederst.")
-                             .arg(damaged.size())));
+                  UnreadText(contents.damaged.size() + contents.damagedNotListed,
+                             contents.unreadableFiles.size()));
 }
 
 // The table takes its first row as current when it gets the focus, unselected: selecting it

@@ -368,6 +368,34 @@ private slots:
         QCOMPARE(record.invoiceRows(), 5);
     }
 
+    // A file rewritten after it was read: the details say so instead of showing another
+    // transfer's lines.
+    void detailsOfAFileChangedSinceSaySo()
+    {
+        const QString path = m_folder.filePath(QStringLiteral("changed.jsonl"));
+        TransferJournal journal(path);
+        QString error;
+        QVERIFY(journal.start(SampleStart(1001, 2026, 150, 200, false), error));
+        Record(journal, Run::MovedOnly);
+        const Contents contents = ReadOne(path);
+        QCOMPARE(contents.transfers.size(), 1);
+        const TransferRecord &record = contents.transfers.first();
+        QVERIFY(!DetailsOf(record).linesChanged);
+
+        TransferJournal other(path + QStringLiteral(".new"));
+        QVERIFY(other.start(SampleStart(1001, 2026, 150, 200, false), error));
+        Record(other, Run::MovedOnly);
+        QFile::remove(path);
+        QVERIFY(QFile::rename(path + QStringLiteral(".new"), path));
+
+        const TransferDetails details = DetailsOf(record);
+        QVERIFY(details.linesChanged);
+        QVERIFY(details.statements.isEmpty());
+        QVERIFY(DetailsText(record).startsWith(QStringLiteral("Overføring ") + record.transferId +
+                                               QStringLiteral("\nJournalfilen er endret")));
+        QCOMPARE(CellText(record, Column::PayrollRows), QStringLiteral("3"));
+    }
+
     // Across files, newest first by the start's time; other files in the folder are not read.
     void folderIsReadNewestFirst()
     {
