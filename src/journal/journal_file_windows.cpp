@@ -1,6 +1,7 @@
 #include "journal_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <io.h>
