@@ -62,7 +62,7 @@ bool OpenRegularFile(const QString &path, QFile &file, QString &refusal)
         return false;
     }
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        refusal = NotRegular(status.st_mode);
+        refusal = S_ISREG(status.st_mode) ? qt_error_string(errno) : NotRegular(status.st_mode);
         ::close(descriptor);
         return false;
     }
