@@ -5,7 +5,9 @@
 // field: the first search (which builds each transfer's searchable text) against matching every
 // transfer by parsing its lines, as a search without kept texts does, and each later keystroke
 // against QString::contains over the same texts in a plain QStringList.
-// Run: bench_journal [--entries N] [--files N] [--rounds N]
+// Then a large folder, of 500 MB by default: its opening against the same parse, and the peak
+// memory of a process that holds what the library read, against the folder's size.
+// Run: bench_journal [--entries N] [--files N] [--rounds N] [--folder-megabytes N]
 // (bench_journal --hold-read FOLDER and --hold-parsed FOLDER are the memory runs' children.)
 #include "bench_timing.h"
 #include "child_process.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -58,17 +61,24 @@ QByteArray TransferLines(qint32 client, qint32 number)
     return EntryLine(StartedEntry(start)) + EntryLine(EndedEntry(end));
 }
 
-void WriteFolder(const QString &folder, int entries, int files)
+void WriteFolder(const QString &folder, qint64 transfersPerFile, int files)
 {
-    const int transfersPerFile = entries / files / 2;
     for (int file = 0; file < files; ++file) {
         QByteArray bytes;
-        for (int number = 0; number < transfersPerFile; ++number)
-            bytes += TransferLines(1000 + file, number);
+        for (qint64 number = 0; number < transfersPerFile; ++number)
+            bytes += TransferLines(1000 + file, qint32(number));
         QFile out(TransferJournalFile(folder, 1000 + file, 2026));
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(out.fileName()));
     }
+}
+
+qint64 FolderBytes(const QString &folder)
+{
+    qint64 bytes = 0;
+    for (const QString &path : Journal::JournalFiles(folder))
+        bytes += QFileInfo(path).size();
+    return bytes;
 }
 
 std::vector<double> TimeReading(const QString &folder)
@@ -219,6 +229,38 @@ void BenchSearch(const QString &folder, int entries, int rounds)
                     "us", 1.5);
 }
 
+// A folder of about the given size in 200 files, as years of many clients' transfers make it:
+// opened against the bare parse, and what a process holding it adds to its peak (beyond that of
+// one holding a single transfer: Qt's own) against the folder's size.
+void BenchLargeFolder(const char *program, int megabytes, int rounds)
+{
+    QTemporaryDir folder;
+    constexpr int files = 200;
+    const qint64 transferBytes = TransferLines(1000, 0).size();
+    WriteFolder(folder.path(),
+                std::max<qint64>(1, (qint64(megabytes) << 20) / files / transferBytes), files);
+    QTemporaryDir single;
+    WriteFolder(single.path(), 1, 1);
+    const double folderMebibytes = double(FolderBytes(folder.path())) / (1 << 20);
+    const QString size = QString::number(folderMebibytes, 'f', 0);
+    Bench::printRow(QStringLiteral("Opening a journal folder of %1 MiB, vs reading and parsing its "
+                                   "lines with QJsonDocument")
+                        .arg(size)
+                        .toStdString(),
+                    Bench::timeInterleaved([&] { return TimeReading(folder.path()); },
+                                           [&] { return TimeParsingAlone(folder.path()); },
+                                           std::max(1, rounds / 3)),
+                    "ms", 1.5);
+    Bench::printRow(QStringLiteral("Peak memory holding a journal folder of %1 MiB as read, beyond "
+                                   "holding one transfer, vs the folder's size")
+                        .arg(size)
+                        .toStdString(),
+                    {PeakMebibytes(program, "--hold-read", folder.path()) -
+                         PeakMebibytes(program, "--hold-read", single.path()),
+                     folderMebibytes},
+                    "MiB", 1.0);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -230,8 +272,9 @@ int main(int argc, char *argv[])
     const int entries = Option(argc, argv, "--entries", 100000);
     const int files = Option(argc, argv, "--files", 200);
     const int rounds = Option(argc, argv, "--rounds", 9);
+    const int folderMegabytes = Option(argc, argv, "--folder-megabytes", 500);
     QTemporaryDir folder;
-    WriteFolder(folder.path(), entries, files);
+    WriteFolder(folder.path(), entries / files / 2, files);
     const Bench::Medians medians =
         Bench::timeInterleaved([&] { return TimeReading(folder.path()); },
                                [&] { return TimeParsingAlone(folder.path()); }, rounds);
@@ -249,5 +292,6 @@ int main(int argc, char *argv[])
                      PeakMebibytes(argv[0], "--hold-parsed", folder.path())},
                     "MiB", 1.5);
     BenchSearch(folder.path(), entries, rounds);
+    BenchLargeFolder(argv[0], folderMegabytes, rounds);
     return 0;
 }

@@ -27,10 +27,11 @@ client=1001
 year=2026
 if $tiny; then
     payroll=3000 invoice=600 settings=30 heavy=300 rounds=1 keystrokes=20 startup_rounds=1
-    conversion_rounds=1 journal_entries=2000 journal_files=10
+    conversion_rounds=1 journal_entries=2000 journal_files=10 journal_megabytes=2
 else
     payroll=1000000 invoice=200000 settings=500 heavy=100000 rounds=9 keystrokes=4000
     startup_rounds=15 conversion_rounds=9 journal_entries=100000 journal_files=200
+    journal_megabytes=500
     "$root/scripts/setup.sh" bench
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKVORRA_BENCH=ON > /dev/null
     cmake --build "$build" --parallel "$(nproc)" \
@@ -78,7 +79,7 @@ echo "Timing the conversions"
 "$bin/bench_conversions" --rounds "$conversion_rounds" >> "$rows"
 echo "Timing the opening of the transfer journal"
 "$bin/bench_journal" --entries "$journal_entries" --files "$journal_files" \
-    --rounds "$conversion_rounds" >> "$rows"
+    --rounds "$conversion_rounds" --folder-megabytes "$journal_megabytes" >> "$rows"
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 memory=$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)

@@ -5,8 +5,9 @@
 #
 #   program  building and running the program (the default)
 #   test     the test suite: the program, the PostgreSQL server and drivers, X and D-Bus for the
-#            tests on a real display, the format check, jq for the journal recipes in
-#            docs/administrators.md and what the benchmark and package tests use
+#            tests on a real display, the format check, jq and the sqlite3 shell for the journal
+#            recipes in docs/administrators.md, LibreOffice Calc without its window system (about
+#            200 MB) to open the journal's CSV export, and what the benchmark and package tests use
 #   bench    the benchmarks (the PostgreSQL client library's headers)
 #   fuzz     the libFuzzer build: clang with the sanitizer runtime that matches its version
 #   package  the Debian package (Qt Svg for the icons, the desktop entry checker)
@@ -25,7 +26,7 @@ windows=("${program[@]}" qt6-base-dev-tools qt6-svg-dev g++-mingw-w64-x86-64-pos
     dbus-daemon dbus-bin xdotool x11-apps netpbm sqlite3 postgresql unixodbc odbc-postgresql)
 test=("${program[@]}" "${bench[@]}" "${package[@]}"
     libqt6sql6-odbc unixodbc odbc-postgresql fonts-dejavu-core at-spi2-core openbox clang-format git
-    jq)
+    jq sqlite3 libreoffice-calc-nogui)
 
 wanted=()
 for profile in "${@:-program}"; do

@@ -10,6 +10,8 @@ namespace {
 constexpr int MaxDepth = 32;
 // Longer numbers, which Qt may read as doubles, go to Qt's parser too.
 constexpr qsizetype MaxNumberLength = 18;
+// Whole numbers of more digits may not fit in 64 bits: they go to Qt's parser.
+constexpr qsizetype MaxWholeDigits = 18;
 
 // The entry's fields, each of which may be given once.
 enum Key {
@@ -24,11 +26,13 @@ enum Key {
     To,
     Outcome,
     Failure,
-    FailedStep
+    FailedStep,
+    Statements,
+    DeletedRow
 };
-constexpr std::array<QByteArrayView, 12> KeyNames = {
-    "entry", "transfer", "time", "user",    "machine", "client",
-    "year",  "from",     "to",   "outcome", "failure", "failedStep"};
+constexpr std::array<QByteArrayView, 14> KeyNames = {
+    "entry", "transfer", "time",    "user",    "machine",    "client",     "year",
+    "from",  "to",       "outcome", "failure", "failedStep", "statements", "deletedRow"};
 
 int KeyOf(QByteArrayView key)
 {
@@ -124,6 +128,7 @@ public:
         skipSpace();
         if (!read || m_at != m_end)
             return std::nullopt;
+        fields.ended = EndFieldsOf(m_statements, m_deletedRowRecorded);
         return fields;
     }
 
@@ -151,9 +156,9 @@ private:
         case Machine:
             return string(&fields.started.machine);
         case Client:
-            return integer(fields.started.client);
+            return number(fields.started.client);
         case Year:
-            return integer(fields.started.year);
+            return number(fields.started.year);
         case From:
             return setting(fields.started.from);
         case To:
@@ -164,8 +169,58 @@ private:
             return string(&fields.failure);
         case FailedStep:
             return string(&fields.failedStep);
+        case Statements:
+            return statements();
+        case DeletedRow:
+            m_deletedRowRecorded = m_at != m_end && *m_at == '{';
+            return value(1);
         }
         return false;
+    }
+
+    // The statements' texts and rows; an element that is no object reads as Qt reads it, as a
+    // statement without text.
+    bool statements()
+    {
+        if (m_at == m_end || *m_at != '[')
+            return false;
+        ++m_at;
+        skipSpace();
+        if (take(']'))
+            return true;
+        do {
+            skipSpace();
+            if (m_at != m_end && *m_at == '{' ? !statement(m_statements.emplace_back()) : !value(2))
+                return false;
+            skipSpace();
+        } while (take(','));
+        return take(']');
+    }
+
+    // Qt reads a text of another type as empty, and rows of another type than a number as
+    // unknown; a fraction goes to Qt's parser.
+    bool statement(Statement &statement)
+    {
+        unsigned seen = 0;
+        return object([&](QByteArrayView key) {
+            const int index = key == "sql"           ? 0
+                              : key == "rowsChanged" ? 1
+                              : key == "failure"     ? 2
+                                                     : 3;
+            if (index < 3 && (seen & (1u << index)))
+                return false;
+            seen |= 1u << index;
+            if (index == 1 && m_at != m_end && (*m_at == '-' || (*m_at >= '0' && *m_at <= '9'))) {
+                qint64 rows = 0;
+                if (!wholeNumber(rows))
+                    return false;
+                statement.rowsChanged = rows;
+                return true;
+            }
+            if (index != 1 && index != 3 && m_at != m_end && *m_at == '"')
+                return string(index == 0 ? &statement.sql : &statement.failure);
+            return value(3);
+        });
     }
 
     bool setting(Setting &setting)
@@ -174,7 +229,7 @@ private:
         bool seenDescription = false;
         return object([&](QByteArrayView key) {
             if (key == "id")
-                return !std::exchange(seenId, true) && (literal("null") || integer(setting.id));
+                return !std::exchange(seenId, true) && (literal("null") || number(setting.id));
             if (key == "description")
                 return !std::exchange(seenDescription, true) &&
                        (literal("null") || string(&setting.description));
@@ -264,15 +319,32 @@ private:
         return !exponentFollows() && m_at - begin <= MaxNumberLength;
     }
 
-    // A whole number of at most nine digits, which every reader takes as the same int.
-    bool integer(qint32 &out)
+    // A whole number of an entry: written as one, or as a text of one.
+    bool number(EntryNumber &out)
+    {
+        if (m_at != m_end && *m_at == '"') {
+            QString text;
+            if (!string(&text))
+                return false;
+            out = WholeNumberOf(text);
+            return true;
+        }
+        qint64 value = 0;
+        if (!wholeNumber(value))
+            return false;
+        out = EntryNumber(value);
+        return true;
+    }
+
+    // A whole number that fits in 64 bits, which every reader takes as the same number.
+    bool wholeNumber(qint64 &out)
     {
         const bool negative = take('-');
         const char *begin = m_at;
-        if (!integerPart() || m_at - begin > 9 || (m_at != m_end && *m_at == '.') ||
+        if (!integerPart() || m_at - begin > MaxWholeDigits || (m_at != m_end && *m_at == '.') ||
             exponentFollows())
             return false;
-        qint32 value = 0;
+        qint64 value = 0;
         for (const char *digit = begin; digit != m_at; ++digit)
             value = value * 10 + (*digit - '0');
         out = negative ? -value : value;
@@ -411,6 +483,8 @@ private:
 
     const char *m_at;
     const char *m_end;
+    QList<Statement> m_statements;
+    bool m_deletedRowRecorded = false;
 };
 
 } // namespace

@@ -5,63 +5,15 @@ namespace {
 
 QString SettingText(const Setting &setting)
 {
-    return QStringLiteral("%1 %2").arg(setting.id).arg(setting.description);
+    return QStringLiteral("%1 %2").arg(setting.id.text(), setting.description);
 }
 
 // Rows count as moved only once their transaction committed.
-QString MovedText(const MovedRows &moved, std::optional<qint64> rows)
+QString MovedText(const TransferRecord &record, std::optional<qint64> rows)
 {
-    if (!moved.moved || !rows)
+    if (!record.movedRows().moved || !rows)
         return {};
     return QString::number(*rows);
-}
-
-// The record's moved rows, its "ended" line parsed the first time a cell asks and not again.
-class LazyMovedRows
-{
-public:
-    explicit LazyMovedRows(const TransferRecord &record) : m_record(record) {}
-    const MovedRows &get()
-    {
-        if (!m_rows)
-            m_rows = m_record.movedRows();
-        return *m_rows;
-    }
-
-private:
-    const TransferRecord &m_record;
-    std::optional<MovedRows> m_rows;
-};
-
-QString CellTextOf(const TransferRecord &record, Column column, LazyMovedRows &moved)
-{
-    if (!record.hasStart() && column != Column::Time && column != Column::PayrollRows &&
-        column != Column::InvoiceRows && column != Column::SourceDeleted &&
-        column != Column::Outcome)
-        return QStringLiteral("(startlinjen mangler)");
-    switch (column) {
-    case Column::Time:
-        return LocalTimeText(record.time());
-    case Column::UserAndMachine:
-        return QStringLiteral("%1 på %2").arg(record.user, record.machine);
-    case Column::ClientAndYear:
-        return QStringLiteral("%1 / %2").arg(record.client).arg(record.year);
-    case Column::From:
-        return SettingText(record.from);
-    case Column::To:
-        return SettingText(record.to);
-    case Column::PayrollRows:
-        return MovedText(moved.get(), moved.get().payroll);
-    case Column::InvoiceRows:
-        return MovedText(moved.get(), moved.get().invoice);
-    case Column::SourceDeleted:
-        return moved.get().sourceDeleted ? QStringLiteral("Ja") : QStringLiteral("Nei");
-    case Column::Outcome:
-        return OutcomeText(record.outcome());
-    case Column::Count:
-        break;
-    }
-    return {};
 }
 
 } // namespace
@@ -101,16 +53,40 @@ QString ColumnTitle(Column column)
 
 QString CellText(const TransferRecord &record, Column column)
 {
-    LazyMovedRows moved(record);
-    return CellTextOf(record, column, moved);
+    if (!record.hasStart() && column != Column::Time && column != Column::PayrollRows &&
+        column != Column::InvoiceRows && column != Column::SourceDeleted &&
+        column != Column::Outcome)
+        return QStringLiteral("(startlinjen mangler)");
+    switch (column) {
+    case Column::Time:
+        return LocalTimeText(record.time());
+    case Column::UserAndMachine:
+        return QStringLiteral("%1 på %2").arg(record.user, record.machine);
+    case Column::ClientAndYear:
+        return QStringLiteral("%1 / %2").arg(record.client.text(), record.year.text());
+    case Column::From:
+        return SettingText(record.from);
+    case Column::To:
+        return SettingText(record.to);
+    case Column::PayrollRows:
+        return MovedText(record, record.payrollRows());
+    case Column::InvoiceRows:
+        return MovedText(record, record.invoiceRows());
+    case Column::SourceDeleted:
+        return record.sourceDeleted() ? QStringLiteral("Ja") : QStringLiteral("Nei");
+    case Column::Outcome:
+        return OutcomeText(record.outcome());
+    case Column::Count:
+        break;
+    }
+    return {};
 }
 
 QStringList RowTexts(const TransferRecord &record)
 {
-    LazyMovedRows moved(record);
     QStringList cells;
     for (int column = 0; column < int(Column::Count); ++column)
-        cells.append(CellTextOf(record, Column(column), moved));
+        cells.append(CellText(record, Column(column)));
     return cells;
 }
 

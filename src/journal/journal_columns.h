@@ -22,7 +22,7 @@ enum class Column {
 QString ColumnTitle(Column column);
 // The cell's text; times in the machine's local time.
 QString CellText(const TransferRecord &record, Column column);
-// Every cell's text of the record's row, its lines parsed at most once.
+// Every cell's text of the record's row.
 QStringList RowTexts(const TransferRecord &record);
 // A local time as the table and the CSV file write it.
 QString LocalTimeText(const QDateTime &time);

@@ -1,10 +1,9 @@
 #include "journal_details.h"
 
 #include "journal_columns.h"
+#include "shown_text.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace Journal {
 namespace {
@@ -12,38 +11,58 @@ namespace {
 QString RowsText(const Statement &statement)
 {
     if (!statement.failure.isEmpty())
-        return QStringLiteral("feilet: ") + statement.failure;
+        return QStringLiteral("feilet: ") + ShownText(statement.failure);
     if (!statement.rowsChanged)
         return QStringLiteral("antall rader ukjent");
     return QStringLiteral("%1 rader").arg(*statement.rowsChanged);
 }
 
-QString ValueText(const QJsonValue &value)
+// A deleted row's value with its type, binary data in hex as SQL writes it.
+QString ValueText(const QVariant &value)
 {
-    if (value.isString())
-        return value.toString();
     if (value.isNull())
         return QStringLiteral("(tom)");
-    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))
-        .chopped(1)
-        .mid(1);
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return ShownText(value.toString()) + QStringLiteral(" (tekst)");
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return QStringLiteral("X'%1' (binær, %2 byte)")
+            .arg(ShownText(QString::fromLatin1(bytes.toHex().toUpper())))
+            .arg(bytes.size());
+    }
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest) +
+               QStringLiteral(" (desimaltall)");
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("sann") : QStringLiteral("usann");
+    default:
+        return value.toString() + QStringLiteral(" (heltall)");
+    }
 }
 
+// Every text from the entries goes through ShownText: a line written by hand may hold control
+// characters or any amount of text.
 void AppendStart(const TransferRecord &record, const TransferDetails &details, QStringList &lines)
 {
     if (!record.hasStart()) {
         lines << QStringLiteral("Startlinjen til denne overføringen mangler eller er skadet.");
         return;
     }
-    lines << QStringLiteral("Startet: %1").arg(LocalTimeText(record.startTime))
-          << QStringLiteral("Bruker: %1 på %2").arg(record.user, record.machine)
-          << QStringLiteral("Klient %1, år %2").arg(record.client).arg(record.year)
-          << QStringLiteral("FRA gridcol: %1 %2").arg(record.from.id).arg(record.from.description)
-          << QStringLiteral("TIL gridcol: %1 %2").arg(record.to.id).arg(record.to.description)
-          << QStringLiteral("Slett FRA gridcol etter overføring: %1")
-                 .arg(details.deleteSource ? QStringLiteral("ja") : QStringLiteral("nei"))
-          << QStringLiteral("Database: %1 %2").arg(details.backend, details.location)
-          << QStringLiteral("Program: %1 %2").arg(details.program, details.version);
+    lines
+        << QStringLiteral("Startet: %1").arg(LocalTimeText(record.startTime))
+        << QStringLiteral("Bruker: %1 på %2").arg(ShownText(record.user), ShownText(record.machine))
+        << QStringLiteral("Klient %1, år %2").arg(record.client.text(), record.year.text())
+        << QStringLiteral("FRA gridcol: %1 %2")
+               .arg(record.from.id.text(), ShownText(record.from.description))
+        << QStringLiteral("TIL gridcol: %1 %2")
+               .arg(record.to.id.text(), ShownText(record.to.description))
+        << QStringLiteral("Slett FRA gridcol etter overføring: %1")
+               .arg(details.deleteSource ? QStringLiteral("ja") : QStringLiteral("nei"))
+        << QStringLiteral("Database: %1 %2")
+               .arg(ShownText(details.backend), ShownText(details.location))
+        << QStringLiteral("Program: %1 %2")
+               .arg(ShownText(details.program), ShownText(details.version));
 }
 
 void AppendEnd(const TransferRecord &record, const TransferDetails &details, QStringList &lines)
@@ -57,14 +76,14 @@ void AppendEnd(const TransferRecord &record, const TransferDetails &details, QSt
     lines << QStringLiteral("Avsluttet: %1").arg(LocalTimeText(record.endTime))
           << QStringLiteral("Utfall: %1").arg(OutcomeText(record.outcome()));
     if (!details.failedStep.isEmpty())
-        lines << QStringLiteral("Feilet i steg: %1").arg(details.failedStep);
+        lines << QStringLiteral("Feilet i steg: %1").arg(ShownText(details.failedStep));
     if (!details.failure.isEmpty())
-        lines << details.failure;
+        lines << ShownText(details.failure);
     lines << QString() << QStringLiteral("Setninger:");
     if (details.statements.isEmpty())
         lines << QStringLiteral("  (ingen)");
     for (const Statement &statement : details.statements)
-        lines << QStringLiteral("  %1 — %2").arg(statement.sql, RowsText(statement));
+        lines << QStringLiteral("  %1 — %2").arg(ShownText(statement.sql), RowsText(statement));
     if (details.deleteGuard) {
         lines << QString() << QStringLiteral("Kontroll før sletting (transer som viser til FRA):");
         for (const GuardYear &year : *details.deleteGuard)
@@ -73,13 +92,12 @@ void AppendEnd(const TransferRecord &record, const TransferDetails &details, QSt
                          .arg(year.payroll)
                          .arg(year.invoice);
         if (!details.guardFailure.isEmpty())
-            lines << QStringLiteral("  Tellingen stoppet: %1").arg(details.guardFailure);
+            lines << QStringLiteral("  Tellingen stoppet: %1").arg(ShownText(details.guardFailure));
     }
     if (details.deletedRow) {
         lines << QString() << QStringLiteral("Slettet lønnsinnstilling:");
-        for (auto field = details.deletedRow->constBegin(); field != details.deletedRow->constEnd();
-             ++field)
-            lines << QStringLiteral("  %1 = %2").arg(field.key(), ValueText(field.value()));
+        for (const auto &[column, value] : *details.deletedRow)
+            lines << QStringLiteral("  %1 = %2").arg(ShownText(column), ValueText(value));
     }
 }
 
@@ -87,8 +105,11 @@ void AppendEnd(const TransferRecord &record, const TransferDetails &details, QSt
 
 QString DetailsText(const TransferRecord &record)
 {
-    QStringList lines{QStringLiteral("Overføring %1").arg(record.transferId)};
+    QStringList lines{QStringLiteral("Overføring %1").arg(ShownText(record.transferId))};
     const TransferDetails details = DetailsOf(record);
+    if (details.linesChanged)
+        lines << QStringLiteral("Journalfilen er endret siden den ble lest, så detaljene under kan "
+                                "mangle: åpne journalen på nytt.");
     AppendStart(record, details, lines);
     lines << QString();
     AppendEnd(record, details, lines);
@@ -101,10 +122,13 @@ QString DetailsText(const TransferRecord &record)
 
 QString DamagedLineText(const DamagedLine &line)
 {
+    const QString text = ShownText(line.text);
     return QStringLiteral("%1, linje %2: %3: %4")
-        .arg(QDir::toNativeSeparators(line.file))
-        .arg(line.lineNumber)
-        .arg(line.reason, line.text);
+               .arg(QDir::toNativeSeparators(line.file))
+               .arg(line.lineNumber)
+               .arg(line.reason, text) +
+           (line.length > ShownLineBytes ? QStringLiteral(" … (linjen er %1 byte)").arg(line.length)
+                                         : QString());
 }
 
 } // namespace Journal

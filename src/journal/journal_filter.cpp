@@ -16,26 +16,35 @@ bool ContainsWords(const QString &searchable, const QStringList &words)
     });
 }
 
-QString SearchableText(const TransferRecord &record)
+namespace {
+
+QString TextOf(const TransferRecord &record, const TransferDetails &details)
 {
-    const TransferDetails details = DetailsOf(record);
-    QStringList texts{record.transferId,
-                      record.user,
-                      record.machine,
-                      details.location,
-                      details.backend,
-                      details.version,
-                      record.from.description,
-                      record.to.description,
-                      details.failedStep,
-                      details.failure,
-                      details.guardFailure,
-                      OutcomeText(record.outcome()),
-                      QString::number(record.from.id),
-                      QString::number(record.to.id)};
+    QStringList texts{record.transferId,       record.user,           record.machine,
+                      details.location,        details.backend,       details.version,
+                      record.from.description, record.to.description, details.failedStep,
+                      details.failure,         details.guardFailure,  OutcomeText(record.outcome()),
+                      record.from.id.text(),   record.to.id.text()};
     for (const Statement &statement : details.statements)
         texts << statement.sql << statement.failure;
     return texts.join(u'\n');
+}
+
+} // namespace
+
+QString SearchableText(const TransferRecord &record)
+{
+    return TextOf(record, DetailsOf(record));
+}
+
+QStringList SearchableTexts(const QList<TransferRecord> &records)
+{
+    const QList<TransferDetails> details = DetailsOfAll(records);
+    QStringList texts;
+    texts.reserve(records.size());
+    for (qsizetype index = 0; index < records.size(); ++index)
+        texts.append(TextOf(records[index], details[index]));
+    return texts;
 }
 
 bool Matches(const TransferRecord &record, const Filter &filter)

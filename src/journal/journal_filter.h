@@ -30,8 +30,10 @@ bool MatchesFields(const TransferRecord &record, const Filter &filter);
 QStringList SearchWords(const QString &text);
 // Every word occurs, in any case, in searchable.
 bool ContainsWords(const QString &searchable, const QStringList &words);
-// Every text of the transfer the search field looks through, one per line. It parses the record's
-// lines: build it once per record and keep it where many searches run.
+// Every text of the transfer the search field looks through, one per line. It reads and parses
+// the record's lines: build it once per record and keep it where many searches run.
 QString SearchableText(const TransferRecord &record);
+// The same for many records, each file read once for all of them.
+QStringList SearchableTexts(const QList<TransferRecord> &records);
 
 } // namespace Journal

@@ -1,12 +1,15 @@
 #include "journal.h"
 
 #include "entry_fields.h"
+#include "entry_parse.h"
+#include "journal_file.h"
+#include "line_reader.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonDocument>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -54,44 +57,115 @@ QString EntryProblem(const QString &kind, const QString &transferId, const QDate
     return {};
 }
 
+// The lines of a journal file, read again from the file: opened as the reader opened it, so
+// that whatever took its place since is refused.
+class FileLines : public LineSource
+{
+public:
+    explicit FileLines(const QString &path) : m_path(path) {}
+
+    QList<QByteArray> read(const QList<LineSpan> &spans) const override
+    {
+        QList<QByteArray> lines(spans.size());
+        QFile file;
+        QString refusal;
+        if (!OpenJournalFile(m_path, file, refusal))
+            return lines;
+        for (qsizetype index = 0; index < spans.size(); ++index)
+            if (spans[index].size > 0 && file.seek(spans[index].at))
+                lines[index] = file.read(spans[index].size);
+        return lines;
+    }
+
+private:
+    QString m_path;
+};
+
+// The lines of bytes handed over whole.
+class KeptLines : public LineSource
+{
+public:
+    explicit KeptLines(const QByteArray &bytes) : m_bytes(bytes) {}
+
+    QList<QByteArray> read(const QList<LineSpan> &spans) const override
+    {
+        QList<QByteArray> lines;
+        for (const LineSpan &span : spans)
+            lines.append(m_bytes.mid(span.at, span.size));
+        return lines;
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+// One copy of each text that many transfers share (users, machines, descriptions), so that a
+// large journal holds each once.
+class SharedTexts
+{
+public:
+    void share(QString &text)
+    {
+        if (text.isEmpty())
+            return;
+        const auto found = m_texts.constFind(text);
+        if (found != m_texts.cend())
+            text = *found;
+        else
+            m_texts.insert(text);
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
 // Joins the entries of one file; the two entries of a transfer are in the same file.
 class FileReader
 {
 public:
-    FileReader(const QByteArray &bytes, const QString &fileName, Contents &contents)
-        : m_bytes(bytes), m_fileName(fileName), m_contents(contents)
+    FileReader(const QString &fileName, std::shared_ptr<const LineSource> source,
+               SharedTexts &shared, Contents &contents)
+        : m_fileName(fileName), m_source(std::move(source)), m_shared(shared), m_contents(contents)
     {
     }
 
-    void readLine(QByteArrayView line, qint64 lineNumber)
+    void readLine(const Line &line)
     {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const std::optional<EntryFields> entry = fieldsOf(line, lineNumber);
+        QByteArrayView bytes = line.bytes;
+        if (line.length > MaxLineBytes)
+            return damaged(line, bytes,
+                           QStringLiteral("linjen er over grensen på %1 MiB og er ikke lest")
+                               .arg(MaxLineBytes >> 20));
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        QString problem;
+        std::optional<EntryFields> entry = ParsedEntry(bytes, problem);
         if (!entry)
-            return;
-        const QString &kind = entry->kind;
-        const QString &transferId = entry->transferId;
+            return damaged(line, bytes, problem);
         const QDateTime time = TimeOf(entry->time);
-        if (const QString problem = EntryProblem(kind, transferId, time); !problem.isEmpty())
-            return damaged(line, lineNumber, problem);
-        const bool started = kind == u"started";
-        const bool moved = kind == u"moved";
-        TransferRecord &record = recordOf(transferId, lineNumber);
+        if (const QString unjoined = EntryProblem(entry->kind, entry->transferId, time);
+            !unjoined.isEmpty())
+            return damaged(line, bytes, unjoined);
+        const bool started = entry->kind == u"started";
+        const bool moved = entry->kind == u"moved";
+        TransferRecord &record = recordOf(entry->transferId, line.number);
         if (started ? record.hasStart() : moved ? record.hasMove() : record.hasEnd())
-            return damaged(line, lineNumber,
-                           QStringLiteral("overføringen har allerede en slik linje"));
-        const LineSpan span{line.data() - m_bytes.constData(), line.size()};
+            return damaged(line, bytes, QStringLiteral("overføringen har allerede en slik linje"));
+        const LineSpan span{line.at, bytes.size()};
         if (moved) {
             record.movedLine = span;
+            if (!record.hasEnd())
+                record.ended = entry->ended;
         } else if (started) {
-            record.lineNumber = lineNumber;
+            record.lineNumber = line.number;
             record.startedLine = span;
             record.startTime = time;
+            shareTexts(entry->started);
             TakeStarted(*entry, record);
         } else {
             record.endedLine = span;
             record.endTime = time;
+            record.ended = entry->ended;
             TakeEnded(*entry, record);
         }
     }
@@ -99,28 +173,25 @@ public:
     QList<TransferRecord> takeRecords() { return std::move(m_records); }
 
 private:
-    // The line's fields: scanned from its bytes where it is in the writer's plain form, else
-    // from Qt's parse. Nullopt, with the line reported, when it is no JSON object.
-    std::optional<EntryFields> fieldsOf(QByteArrayView line, qint64 lineNumber)
+    void shareTexts(StartFields &fields)
     {
-        if (std::optional<EntryFields> scanned = ScanEntry(line))
-            return scanned;
-        QJsonParseError error;
-        // The parser copies what it keeps, so the line is read in place.
-        const QJsonDocument document =
-            QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), line.size()), &error);
-        if (error.error == QJsonParseError::NoError && document.isObject())
-            return FieldsOf(document.object());
-        damaged(line, lineNumber,
-                error.error != QJsonParseError::NoError
-                    ? QStringLiteral("ikke gyldig JSON (%1)").arg(error.errorString())
-                    : QStringLiteral("ikke et JSON-objekt"));
-        return std::nullopt;
+        m_shared.share(fields.user);
+        m_shared.share(fields.machine);
+        m_shared.share(fields.from.description);
+        m_shared.share(fields.to.description);
     }
 
-    void damaged(QByteArrayView line, qint64 lineNumber, const QString &reason)
+    // Listed up to MaxListedDamagedLines, with the line's start only; the rest are counted.
+    void damaged(const Line &line, QByteArrayView bytes, const QString &reason)
     {
-        m_contents.damaged.append({m_fileName, lineNumber, QString::fromUtf8(line), reason});
+        if (m_contents.damaged.size() >= MaxListedDamagedLines) {
+            ++m_contents.damagedNotListed;
+            return;
+        }
+        m_contents.damaged.append(
+            {m_fileName, line.number,
+             QString::fromUtf8(bytes.first(std::min<qsizetype>(bytes.size(), ShownLineBytes))),
+             line.length, reason});
     }
 
     TransferRecord &recordOf(const QString &transferId, qint64 lineNumber)
@@ -132,32 +203,27 @@ private:
         TransferRecord &record = m_records.emplace_back();
         record.transferId = transferId;
         record.file = m_fileName;
-        record.fileBytes = m_bytes;
+        record.lines = m_source;
         record.lineNumber = lineNumber;
         return record;
     }
 
-    QByteArray m_bytes;
     QString m_fileName;
+    std::shared_ptr<const LineSource> m_source;
+    SharedTexts &m_shared;
     Contents &m_contents;
     QList<TransferRecord> m_records;
     QHash<QString, qsizetype> m_indexById;
 };
 
-// The transfers of one file's bytes; its damaged lines go to contents.
-QList<TransferRecord> ReadFileRecords(const QByteArray &bytes, const QString &fileName,
-                                      Contents &contents)
+// The transfers of one file; its damaged lines go to contents.
+QList<TransferRecord> ReadFileRecords(QIODevice &device, const QString &fileName,
+                                      std::shared_ptr<const LineSource> source, SharedTexts &shared,
+                                      Contents &contents, const std::atomic_bool *cancel)
 {
-    FileReader reader(bytes, fileName, contents);
-    qint64 lineNumber = 0;
-    qsizetype begin = 0;
-    while (begin < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', begin);
-        if (end < 0)
-            end = bytes.size();
-        reader.readLine(QByteArrayView(bytes).sliced(begin, end - begin), ++lineNumber);
-        begin = end + 1;
-    }
+    FileReader reader(fileName, std::move(source), shared, contents);
+    ReadLines(
+        device, [&](const Line &line) { reader.readLine(line); }, cancel);
     return reader.takeRecords();
 }
 
@@ -221,41 +287,51 @@ QList<TransferRecord> NewestFirst(std::vector<QList<TransferRecord>> &files)
 QStringList JournalFiles(const QString &path)
 {
     const QFileInfo info(path);
-    if (info.isFile())
+    if (!info.isDir())
         return {info.absoluteFilePath()};
     QStringList files;
     const QDir folder(path);
     for (const QString &name :
-         folder.entryList({QStringLiteral("*.jsonl")}, QDir::Files, QDir::Name))
+         folder.entryList({QStringLiteral("*.jsonl")},
+                          QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
         files.append(folder.absoluteFilePath(name));
     return files;
 }
 
 void ReadJournalBytes(const QByteArray &bytes, const QString &fileName, Contents &contents)
 {
-    contents.transfers.append(ReadFileRecords(bytes, fileName, contents));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    SharedTexts shared;
+    contents.transfers.append(ReadFileRecords(buffer, fileName, std::make_shared<KeptLines>(bytes),
+                                              shared, contents, nullptr));
 }
 
 Contents ReadJournal(const QString &path, const Progress &progress, const std::atomic_bool *cancel)
 {
     Contents contents;
-    if (!QFileInfo::exists(path)) {
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
         contents.missing = true;
         return contents;
     }
     const QStringList files = JournalFiles(path);
     contents.empty = files.isEmpty();
+    SharedTexts shared;
     std::vector<QList<TransferRecord>> transfersPerFile;
     transfersPerFile.reserve(files.size());
     for (qsizetype index = 0; index < files.size(); ++index) {
         if (cancel && *cancel)
             break;
-        QFile file(files[index]);
-        if (file.open(QIODevice::ReadOnly))
-            transfersPerFile.push_back(ReadFileRecords(file.readAll(), files[index], contents));
+        QFile file;
+        QString refusal;
+        if (OpenJournalFile(files[index], file, refusal))
+            transfersPerFile.push_back(ReadFileRecords(file, files[index],
+                                                       std::make_shared<FileLines>(files[index]),
+                                                       shared, contents, cancel));
         else
-            contents.unreadableFiles.append(QStringLiteral("%1: %2").arg(
-                QDir::toNativeSeparators(files[index]), file.errorString()));
+            contents.unreadableFiles.append(
+                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(files[index]), refusal));
         if (progress)
             progress(int(index + 1), int(files.size()));
     }

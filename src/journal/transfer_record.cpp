@@ -1,37 +1,13 @@
 #include "journal.h"
 
-#include "entry_fields.h"
+#include "entry_parse.h"
+#include "recorded_values.h"
 
+#include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 
 namespace Journal {
 namespace {
-
-Statement StatementOf(const QJsonObject &object)
-{
-    Statement statement{object[QLatin1StringView("sql")].toString(), std::nullopt,
-                        object[QLatin1StringView("failure")].toString()};
-    if (const QJsonValue rows = object[QLatin1StringView("rowsChanged")]; rows.isDouble())
-        statement.rowsChanged = rows.toInteger();
-    return statement;
-}
-
-QList<Statement> StatementsOf(const QJsonObject &ended)
-{
-    QList<Statement> statements;
-    for (const QJsonValue statement : ended[QLatin1StringView("statements")].toArray())
-        statements.append(StatementOf(statement.toObject()));
-    return statements;
-}
-
-std::optional<qint64> RowsOf(const QList<Statement> &statements, QStringView table)
-{
-    for (const Statement &statement : statements)
-        if (statement.sql.startsWith(u"UPDATE ty..") && statement.sql.contains(table))
-            return statement.failure.isEmpty() ? statement.rowsChanged : std::nullopt;
-    return std::nullopt;
-}
 
 void TakeGuard(const QJsonValue &guard, TransferDetails &details)
 {
@@ -46,13 +22,46 @@ void TakeGuard(const QJsonValue &guard, TransferDetails &details)
     details.guardFailure = guard[QLatin1StringView("failure")].toString();
 }
 
-// The entry read again from its line; the line parsed when the journal was read.
-QJsonObject EntryAt(const QByteArray &bytes, LineSpan line)
+QList<std::pair<QString, QVariant>> RowOf(const QJsonObject &row)
 {
-    if (line.size == 0)
+    QList<std::pair<QString, QVariant>> columns;
+    for (auto column = row.constBegin(); column != row.constEnd(); ++column)
+        columns.append({column.key(), ValueOf(column.value())});
+    return columns;
+}
+
+// The entry read again from its line; empty when the line is missing or no longer the transfer's
+// (the file was changed since it was read).
+QJsonObject EntryOf(const QByteArray &line, const TransferRecord &record)
+{
+    if (line.isEmpty())
         return {};
-    return QJsonDocument::fromJson(QByteArray::fromRawData(bytes.constData() + line.at, line.size))
-        .object();
+    QJsonObject entry = ParsedObject(line);
+    return entry[QLatin1StringView("transfer")].toString() == record.transferId ? entry
+                                                                                : QJsonObject();
+}
+
+// Without its "ended" entry, a transfer whose move committed apart tells that move's statements.
+TransferDetails DetailsFrom(const TransferRecord &record, const QJsonObject &started,
+                            const QJsonObject &moved, const QJsonObject &ended)
+{
+    TransferDetails details;
+    details.linesChanged = (record.hasStart() && started.isEmpty()) ||
+                           (record.hasMove() && moved.isEmpty()) ||
+                           (record.hasEnd() && ended.isEmpty());
+    details.program = started[QLatin1StringView("program")].toString();
+    details.version = started[QLatin1StringView("version")].toString();
+    details.backend = started[QLatin1StringView("backend")].toString();
+    details.location = started[QLatin1StringView("location")].toString();
+    details.deleteSource = started[QLatin1StringView("deleteSource")].toBool();
+    details.statements = StatementsOf(record.hasEnd() ? ended : moved);
+    TakeGuard(ended[QLatin1StringView("deleteGuard")], details);
+    details.recordedOutcome = ended[QLatin1StringView("outcome")].toString();
+    details.failedStep = ended[QLatin1StringView("failedStep")].toString();
+    details.failure = ended[QLatin1StringView("failure")].toString();
+    if (const QJsonValue row = ended[QLatin1StringView("deletedRow")]; row.isObject())
+        details.deletedRow = RowOf(row.toObject());
+    return details;
 }
 
 } // namespace
@@ -69,17 +78,17 @@ void TakeEnded(const EntryFields &entry, TransferRecord &record)
 
 QJsonObject TransferRecord::startedEntry() const
 {
-    return EntryAt(fileBytes, startedLine);
+    return lines ? EntryOf(lines->read({startedLine}).first(), *this) : QJsonObject();
 }
 
 QJsonObject TransferRecord::movedEntry() const
 {
-    return EntryAt(fileBytes, movedLine);
+    return lines ? EntryOf(lines->read({movedLine}).first(), *this) : QJsonObject();
 }
 
 QJsonObject TransferRecord::endedEntry() const
 {
-    return EntryAt(fileBytes, endedLine);
+    return lines ? EntryOf(lines->read({endedLine}).first(), *this) : QJsonObject();
 }
 
 QDateTime TransferRecord::time() const
@@ -87,41 +96,43 @@ QDateTime TransferRecord::time() const
     return hasStart() ? startTime : endTime;
 }
 
-// Without its "ended" entry, a transfer whose move committed apart still tells that move.
+// Rows count as moved, and the source as deleted, only once their transaction committed; a
+// transfer without its "ended" entry has its move committed where the "moved" entry tells so.
 MovedRows TransferRecord::movedRows() const
 {
-    const QJsonObject ended = endedEntry();
-    const QList<Statement> statements = StatementsOf(hasEnd() ? ended : movedEntry());
     const bool moved = outcome() == Outcome::Done || outcome() == Outcome::MovedSourceKept ||
                        (outcome() == Outcome::Unfinished && hasMove());
-    const bool deleted =
-        outcome() == Outcome::Done &&
-        (ended[QLatin1StringView("deletedRow")].isObject() ||
-         std::any_of(statements.cbegin(), statements.cend(), [](const Statement &statement) {
-             return statement.sql.startsWith(u"DELETE FROM t..Payroll") &&
-                    statement.failure.isEmpty() && statement.rowsChanged.value_or(1) > 0;
-         }));
-    return {RowsOf(statements, u"TransPayroll"), RowsOf(statements, u"TransInvoice"), moved,
-            deleted};
+    return {ended.payrollRows, ended.invoiceRows, moved,
+            outcome() == Outcome::Done && ended.sourceDeleteRan};
 }
 
 TransferDetails DetailsOf(const TransferRecord &record)
 {
-    const QJsonObject started = record.startedEntry();
-    const QJsonObject ended = record.endedEntry();
-    TransferDetails details;
-    details.program = started[QLatin1StringView("program")].toString();
-    details.version = started[QLatin1StringView("version")].toString();
-    details.backend = started[QLatin1StringView("backend")].toString();
-    details.location = started[QLatin1StringView("location")].toString();
-    details.deleteSource = started[QLatin1StringView("deleteSource")].toBool();
-    details.statements = StatementsOf(record.hasEnd() ? ended : record.movedEntry());
-    TakeGuard(ended[QLatin1StringView("deleteGuard")], details);
-    details.recordedOutcome = ended[QLatin1StringView("outcome")].toString();
-    details.failedStep = ended[QLatin1StringView("failedStep")].toString();
-    details.failure = ended[QLatin1StringView("failure")].toString();
-    if (const QJsonValue row = ended[QLatin1StringView("deletedRow")]; row.isObject())
-        details.deletedRow = row.toObject();
+    return DetailsFrom(record, record.startedEntry(), record.movedEntry(), record.endedEntry());
+}
+
+// Each source is read once, for the lines of all its records.
+QList<TransferDetails> DetailsOfAll(const QList<TransferRecord> &records)
+{
+    QList<TransferDetails> details(records.size());
+    QHash<const LineSource *, QList<qsizetype>> bySource;
+    for (qsizetype index = 0; index < records.size(); ++index)
+        bySource[records[index].lines.get()].append(index);
+    for (auto group = bySource.cbegin(); group != bySource.cend(); ++group) {
+        if (!group.key())
+            continue;
+        QList<LineSpan> spans;
+        for (const qsizetype index : group.value())
+            spans << records[index].startedLine << records[index].movedLine
+                  << records[index].endedLine;
+        const QList<QByteArray> lines = group.key()->read(spans);
+        for (qsizetype at = 0; at < group.value().size(); ++at) {
+            const TransferRecord &record = records[group.value()[at]];
+            details[group.value()[at]] =
+                DetailsFrom(record, EntryOf(lines[3 * at], record),
+                            EntryOf(lines[3 * at + 1], record), EntryOf(lines[3 * at + 2], record));
+        }
+    }
     return details;
 }
 

@@ -3,6 +3,7 @@
 #include "journal_columns.h"
 #include "journal_csv.h"
 #include "journal_details.h"
+#include "shown_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -73,6 +73,21 @@ QDateTime DayFilter(const QLineEdit *field, bool endOfDay, bool &ok)
     return endOfDay ? day.endOfDay() : day.startOfDay();
 }
 
+// What could not be read, after the status: damaged lines and files that are no journal files
+// are counted apart.
+QString UnreadText(qint64 lines, qsizetype files)
+{
+    QStringList parts;
+    if (lines > 0)
+        parts.append(QStringLiteral("%1 linjer").arg(lines));
+    if (files > 0)
+        parts.append(QStringLiteral("%1 filer").arg(files));
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral(" %1 kunne ikke leses: se listen nederst.")
+        .arg(parts.join(QStringLiteral(" og ")));
+}
+
 QString ChooseFolder(QWidget *parent)
 {
     return QFileDialog::getExistingDirectory(parent, QStringLiteral("Åpne journalmappe"));
@@ -114,9 +129,9 @@ JournalWindow::JournalWindow(QWidget *parent)
                 if (const QString path = m_chooseFile(this); !path.isEmpty())
                     open(path);
             });
-    connect(AddButton(buttons, QStringLiteral("&Eksporter CSV..."), QStringLiteral("cmdExport"),
-                      QKeySequence(Qt::CTRL | Qt::Key_E)),
-            &QPushButton::clicked, this, &JournalWindow::exportShown);
+    m_exportButton = AddButton(buttons, QStringLiteral("&Eksporter CSV..."),
+                               QStringLiteral("cmdExport"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(m_exportButton, &QPushButton::clicked, this, &JournalWindow::exportShown);
     connect(AddButton(buttons, QStringLiteral("&Kopier valgte"), QStringLiteral("cmdCopy"), {}),
             &QPushButton::clicked, this, &JournalWindow::copySelected);
     buttons->addStretch();
@@ -162,8 +177,19 @@ JournalWindow::JournalWindow(QWidget *parent)
     m_progress->setObjectName(QStringLiteral("barProgress"));
     m_progress->setAccessibleName(QStringLiteral("Lesing av journalen"));
     m_progress->hide();
+    m_exportProgress = new QProgressBar;
+    m_exportProgress->setObjectName(QStringLiteral("barExport"));
+    m_exportProgress->setAccessibleName(QStringLiteral("Eksport til CSV"));
+    m_exportProgress->hide();
+    m_stopExportButton = new QPushButton(QStringLiteral("&Stopp eksporten"));
+    m_stopExportButton->setObjectName(QStringLiteral("cmdStopExport"));
+    m_stopExportButton->setAccessibleName(QStringLiteral("Stopp eksporten"));
+    m_stopExportButton->hide();
+    connect(m_stopExportButton, &QPushButton::clicked, &m_export, &CsvExport::stop);
     statusRow->addWidget(m_status, 1);
     statusRow->addWidget(m_progress);
+    statusRow->addWidget(m_exportProgress);
+    statusRow->addWidget(m_stopExportButton);
     layout->addLayout(statusRow);
     const QList<QWidget *> tabOrder{m_client,  m_year,   m_setting, m_user,    m_fromDate, m_toDate,
                                     m_outcome, m_search, m_table,   m_details, m_damaged};
@@ -176,6 +202,8 @@ JournalWindow::JournalWindow(QWidget *parent)
         setStatus(QStringLiteral("Leser journalfil %1 av %2 ...").arg(done).arg(total));
     });
     connect(&m_loader, &JournalLoader::loaded, this, &JournalWindow::showLoaded);
+    connect(&m_export, &CsvExport::progress, this, &JournalWindow::showExportProgress);
+    connect(&m_export, &CsvExport::finished, this, &JournalWindow::showExported);
     // Room for the table at first, but never more than the screen has, title bar included.
     resize(QSize(1100, 720).boundedTo(screen()->availableGeometry().size() * 9 / 10));
 }
@@ -278,21 +306,22 @@ void JournalWindow::showLoaded(const QString &path, const Contents &contents)
     QStringList damaged;
     for (const DamagedLine &line : contents.damaged)
         damaged.append(DamagedLineText(line));
+    if (contents.damagedNotListed > 0)
+        damaged.append(QStringLiteral("… og %1 skadede linjer til, som ikke er listet her.")
+                           .arg(contents.damagedNotListed));
     for (const QString &file : contents.unreadableFiles)
-        damaged.append(QStringLiteral("Kan ikke lese %1").arg(file));
+        damaged.append(QStringLiteral("Kan ikke lese %1").arg(ShownText(file)));
     m_damaged->setPlainText(damaged.join(u'\n'));
     applyFilter();
-    const QString shownPath = QDir::toNativeSeparators(path);
+    const QString shownPath = ShownText(QDir::toNativeSeparators(path));
     if (contents.missing)
         setStatus(QStringLiteral("«%1» finnes ikke.").arg(shownPath));
     else if (contents.empty)
         setStatus(QStringLiteral("«%1» har ingen journalfiler (*.jsonl).").arg(shownPath));
     else
         setStatus(QStringLiteral("%1: %2").arg(shownPath, m_status->text()) +
-                  (damaged.isEmpty()
-                       ? QString()
-                       : QStringLiteral(" %1 linjer kunne ikke leses: se listen nederst.")
-                             .arg(damaged.size())));
+                  UnreadText(contents.damaged.size() + contents.damagedNotListed,
+                             contents.unreadableFiles.size()));
 }
 
 // The table takes its first row as current when it gets the focus, unselected: selecting it
@@ -307,21 +336,47 @@ void JournalWindow::showSelectedDetails()
                                               : QString());
 }
 
+// The file is written on the export's own thread; the window shows its progress and a button that
+// stops it.
 void JournalWindow::exportShown()
 {
+    if (m_export.isRunning())
+        return;
     const QString path = m_chooseCsvFile(this);
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(TransfersCsv(m_model.shownTransfers())) < 0 || !file.commit()) {
-        setStatus(QStringLiteral("Kunne ikke lagre «%1»: %2")
-                      .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return;
-    }
-    setStatus(QStringLiteral("%1 overføringer eksportert til «%2».")
+    m_exportButton->setEnabled(false);
+    m_exportProgress->setRange(0, m_model.rowCount());
+    m_exportProgress->setValue(0);
+    m_exportProgress->show();
+    m_stopExportButton->show();
+    setStatus(QStringLiteral("Eksporterer %1 overføringer til «%2» ...")
                   .arg(m_model.rowCount())
                   .arg(QDir::toNativeSeparators(path)));
+    m_export.start(path, m_model.transfers(), m_model.shownIndices());
+}
+
+void JournalWindow::showExportProgress(qsizetype rowsDone, qsizetype rowsTotal)
+{
+    m_exportProgress->setValue(int(rowsDone));
+    setStatus(QStringLiteral("Eksporterer: %1 av %2 overføringer skrevet ...")
+                  .arg(rowsDone)
+                  .arg(rowsTotal));
+}
+
+void JournalWindow::showExported(const QString &path, qsizetype rows, const QString &error,
+                                 bool stopped)
+{
+    m_exportProgress->hide();
+    m_stopExportButton->hide();
+    m_exportButton->setEnabled(true);
+    const QString shownPath = QDir::toNativeSeparators(path);
+    if (stopped)
+        setStatus(QStringLiteral("Eksporten er stoppet; «%1» er ikke skrevet.").arg(shownPath));
+    else if (!error.isEmpty())
+        setStatus(QStringLiteral("Kunne ikke lagre «%1»: %2").arg(shownPath, error));
+    else
+        setStatus(QStringLiteral("%1 overføringer eksportert til «%2».").arg(rows).arg(shownPath));
 }
 
 // The selected rows as tab-separated text with the titles first, as spreadsheets paste it.

@@ -3,6 +3,7 @@
 // damaged lines below. It only reads the journal.
 #pragma once
 
+#include "csv_export.h"
 #include "journal.h"
 #include "journal_loader.h"
 #include "transfer_table_model.h"
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 class QTableView;
 
 class JournalWindow : public QWidget
@@ -32,6 +34,7 @@ public:
     void open(const QString &path);
     void setChoosers(PathChooser folder, PathChooser file, PathChooser csvFile);
     bool isLoading() const { return m_loader.isLoading(); }
+    bool isExporting() const { return m_export.isRunning(); }
 
     void exportShown();
     void copySelected();
@@ -43,10 +46,13 @@ private:
     void applyFilter();
     void showLoaded(const QString &path, const Journal::Contents &contents);
     void showSelectedDetails();
+    void showExportProgress(qsizetype rowsDone, qsizetype rowsTotal);
+    void showExported(const QString &path, qsizetype rows, const QString &error, bool stopped);
     void setStatus(const QString &text);
 
     TransferTableModel m_model;
     JournalLoader m_loader;
+    CsvExport m_export;
     PathChooser m_chooseFolder;
     PathChooser m_chooseFile;
     PathChooser m_chooseCsvFile;
@@ -63,4 +69,7 @@ private:
     QPlainTextEdit *m_damaged = nullptr;
     QLabel *m_status = nullptr;
     QProgressBar *m_progress = nullptr;
+    QPushButton *m_exportButton = nullptr;
+    QPushButton *m_stopExportButton = nullptr;
+    QProgressBar *m_exportProgress = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "transfer_table_model.h"
 
 #include "journal_columns.h"
+#include "shown_text.h"
 
 #include <QBrush>
 #include <QFont>
@@ -38,11 +39,8 @@ void TransferTableModel::refilter()
 
 void TransferTableModel::keepSearchableTexts()
 {
-    if (m_searchable.size() == m_transfers.size())
-        return;
-    m_searchable.reserve(m_transfers.size());
-    for (const TransferRecord &record : m_transfers)
-        m_searchable.append(SearchableText(record));
+    if (m_searchable.size() != m_transfers.size())
+        m_searchable = SearchableTexts(m_transfers);
 }
 
 const TransferRecord &TransferTableModel::transfer(int row) const
@@ -80,7 +78,7 @@ QVariant TransferTableModel::data(const QModelIndex &index, int role) const
         record.outcome() == Outcome::Unfinished || record.outcome() == Outcome::Unknown;
     switch (role) {
     case Qt::DisplayRole:
-        return CellText(record, Column(index.column()));
+        return ShownText(CellText(record, Column(index.column())));
     case Qt::BackgroundRole:
         return unfinished ? QVariant(QBrush(QColor(255, 214, 153))) : QVariant();
     case Qt::ForegroundRole:

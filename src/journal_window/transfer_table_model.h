@@ -21,6 +21,10 @@ public:
     const Journal::TransferRecord &transfer(int row) const;
     // The transfers shown, in the rows' order.
     QList<const Journal::TransferRecord *> shownTransfers() const;
+    // Every transfer set, and the indices of those shown in the rows' order: lists a thread can
+    // share while the window sets others.
+    const QList<Journal::TransferRecord> &transfers() const { return m_transfers; }
+    const QList<qsizetype> &shownIndices() const { return m_shown; }
     int allTransfers() const { return int(m_transfers.size()); }
 
     int rowCount(const QModelIndex &parent = {}) const override;

@@ -25,10 +25,47 @@ struct Descriptor
     const int value;
 };
 
-bool Failed(QString &error)
+AppendResult Failed(QString &error)
 {
     error = qt_error_string(errno);
-    return false;
+    return AppendResult::NotAdded;
+}
+
+AppendResult Refused(QString &error, const QString &reason)
+{
+    error = reason;
+    return AppendResult::NotAdded;
+}
+
+// Why the journal file could not be opened: a symbolic link is named as such.
+AppendResult OpenFailed(const QByteArray &path, QString &error)
+{
+    struct stat status = {};
+    if (errno == ELOOP && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+        return Refused(error, QStringLiteral("filen er en symbolsk lenke, og journalen skrives "
+                                             "aldri gjennom en lenke"));
+    return Failed(error);
+}
+
+// Why the opened file may not take entries; empty when it may. Only a regular file with one name
+// does: a hard link planted in a shared folder would send the entries into another file as well.
+QString RefusalOf(int descriptor)
+{
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0)
+        return qt_error_string(errno);
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("filen er ikke en vanlig fil");
+    if (status.st_nlink > 1)
+        return QStringLiteral("filen har flere navn (harde lenker), og journalen skrives bare i en "
+                              "fil med ett navn");
+    return {};
+}
+
+bool ClearNonBlocking(int descriptor)
+{
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    return flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 // How many of size bytes from data were written, retrying after a signal; errno tells why a
@@ -75,13 +112,26 @@ bool EndsWithLineBreak(int descriptor, off_t length)
     return length == 0 || (::pread(descriptor, &last, 1, length - 1) == 1 && last == '\n');
 }
 
-// Cuts off the written bytes of an entry that did not fit, unless another writer has appended
-// after them; then they stay, and the next append starts a line of its own.
-void TakeBack(int descriptor, off_t before, qsizetype written)
+// Cuts off the written bytes of an entry that failed, unless another writer has appended after
+// them; then they stay, and the next append starts a line of its own. True when the file holds
+// none of them any more, on the disk too.
+bool TakeBack(int descriptor, off_t before, qsizetype written)
 {
-    if (written > 0 && FileLength(descriptor) == before + off_t(written) &&
-        ::ftruncate(descriptor, before) == 0)
-        ::fsync(descriptor);
+    return written == 0 || (FileLength(descriptor) == before + off_t(written) &&
+                            ::ftruncate(descriptor, before) == 0 && ::fsync(descriptor) == 0);
+}
+
+// The failed append's reason, and what its bytes left in the file once taken back where they can
+// be: all of them when the write went through but could not be made durable.
+AppendResult TakenBack(int descriptor, off_t before, qsizetype written, qsizetype size,
+                       QString &error)
+{
+    const int reason = errno;
+    const bool cut = TakeBack(descriptor, before, written);
+    error = qt_error_string(reason);
+    if (cut)
+        return AppendResult::NotAdded;
+    return written == size ? AppendResult::WholeLeft : AppendResult::PartLeft;
 }
 
 bool SyncFolderOf(const QString &filePath)
@@ -94,28 +144,29 @@ bool SyncFolderOf(const QString &filePath)
 
 } // namespace
 
-// Read access only to see the file's last byte.
-bool AppendDurably(const QString &filePath, const QByteArray &bytes, QString &error)
+// Read access only to see the file's last byte. A failed sync, of the file or of the folder that
+// got it, takes the bytes back too: the caller then tells exactly what the file holds. O_NOFOLLOW:
+// a symbolic link planted in a shared journal folder would otherwise send every entry into whatever
+// file it names. O_NONBLOCK keeps a FIFO or a device from holding the open until it is refused; it
+// is cleared for the write.
+AppendResult AppendDurably(const QString &filePath, const QByteArray &bytes, QString &error)
 {
     const QByteArray path = QFile::encodeName(filePath);
     const bool existed = ::access(path.constData(), F_OK) == 0;
-    const Descriptor file(::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (file.value < 0 || !LockForAppend(file.value))
+    const Descriptor file(::open(
+        path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
+    if (file.value < 0)
+        return OpenFailed(path, error);
+    if (const QString refusal = RefusalOf(file.value); !refusal.isEmpty())
+        return Refused(error, refusal);
+    if (!ClearNonBlocking(file.value) || !LockForAppend(file.value))
         return Failed(error);
     const off_t before = FileLength(file.value);
     if (before < 0)
         return Failed(error);
     const QByteArray entry = EndsWithLineBreak(file.value, before) ? bytes : '\n' + bytes;
     const qsizetype written = WriteAll(file.value, entry.constData(), entry.size());
-    if (written < entry.size()) {
-        const int reason = errno;
-        TakeBack(file.value, before, written);
-        errno = reason;
-        return Failed(error);
-    }
-    if (::fsync(file.value) != 0)
-        return Failed(error);
-    if (!existed && !SyncFolderOf(filePath))
-        return Failed(error);
-    return true;
+    if (written < entry.size() || ::fsync(file.value) != 0 || (!existed && !SyncFolderOf(filePath)))
+        return TakenBack(file.value, before, written, entry.size(), error);
+    return AppendResult::Durable;
 }

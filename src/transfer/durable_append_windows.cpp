@@ -22,10 +22,30 @@ struct FileHandle
     const HANDLE value;
 };
 
-bool Failed(QString &error, DWORD reason = ::GetLastError())
+AppendResult Failed(QString &error, DWORD reason = ::GetLastError())
 {
     error = qt_error_string(int(reason));
-    return false;
+    return AppendResult::NotAdded;
+}
+
+// Why the opened file may not take entries; empty when it may. Only a regular file on a disk with
+// one name does: a symbolic link or junction (opened as itself, not followed) or a hard link
+// planted in a shared folder would send the entries into another file.
+QString RefusalOf(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (!::GetFileInformationByHandle(file, &information))
+        return qt_error_string(int(::GetLastError()));
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return QStringLiteral("filen er en symbolsk lenke, og journalen skrives aldri gjennom en "
+                              "lenke");
+    if (::GetFileType(file) != FILE_TYPE_DISK ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return QStringLiteral("filen er ikke en vanlig fil");
+    if (information.nNumberOfLinks > 1)
+        return QStringLiteral("filen har flere navn (harde lenker), og journalen skrives bare i en "
+                              "fil med ett navn");
+    return {};
 }
 
 // How many of size bytes from data were written; GetLastError tells why a write stopped short.
@@ -92,36 +112,59 @@ LONGLONG FileLength(HANDLE file)
     return ::GetFileSizeEx(file, &length) ? length.QuadPart : -1;
 }
 
-// Cuts off the written bytes of an entry that did not fit, unless another writer has appended
-// after them; then they stay, and the next append starts a line of its own. The append handle
-// cannot set the file's end, so a handle with write access does it.
-void TakeBack(HANDLE file, const std::wstring &path, LONGLONG before, qsizetype written)
+// Cuts off the written bytes of an entry that failed, unless another writer has appended after
+// them; then they stay, and the next append starts a line of its own. The append handle cannot
+// set the file's end, so a handle with write access does it, opened as the appending one was:
+// never through a link. True when the file holds none of them any more, on the disk too.
+bool TakeBack(HANDLE file, const std::wstring &path, LONGLONG before, qsizetype written)
 {
-    if (written <= 0 || FileLength(file) != before + written)
-        return;
-    const FileHandle cutter(::CreateFileW(path.c_str(), FILE_WRITE_DATA,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (written == 0)
+        return true;
+    if (FileLength(file) != before + written)
+        return false;
+    const FileHandle cutter(::CreateFileW(
+        path.c_str(), FILE_WRITE_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     LARGE_INTEGER end = {};
     end.QuadPart = before;
-    if (cutter.value != INVALID_HANDLE_VALUE &&
-        ::SetFilePointerEx(cutter.value, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(cutter.value))
-        ::FlushFileBuffers(cutter.value);
+    return cutter.value != INVALID_HANDLE_VALUE && RefusalOf(cutter.value).isEmpty() &&
+           ::SetFilePointerEx(cutter.value, end, nullptr, FILE_BEGIN) &&
+           ::SetEndOfFile(cutter.value) && ::FlushFileBuffers(cutter.value);
+}
+
+// The failed append's reason, and what its bytes left in the file once taken back where they can
+// be: all of them when the write went through but could not be made durable.
+AppendResult TakenBack(HANDLE file, const std::wstring &path, LONGLONG before, qsizetype written,
+                       qsizetype size, QString &error)
+{
+    const DWORD reason = ::GetLastError();
+    const bool cut = TakeBack(file, path, before, written);
+    Failed(error, reason);
+    if (cut)
+        return AppendResult::NotAdded;
+    return written == size ? AppendResult::WholeLeft : AppendResult::PartLeft;
 }
 
 } // namespace
 
 // FILE_APPEND_DATA without FILE_WRITE_DATA: every write lands at the end, as O_APPEND does.
 // FILE_READ_DATA so that the handle can take the append lock and see the file's last byte.
-// FlushFileBuffers writes the data and the file's entry in its folder to the disk.
-bool AppendDurably(const QString &filePath, const QByteArray &bytes, QString &error)
+// FlushFileBuffers writes the data and the file's entry in its folder to the disk; when it fails,
+// the bytes are taken back as those of a write that did not fit.
+// FILE_FLAG_OPEN_REPARSE_POINT opens a link as itself, so that it is refused instead of followed.
+AppendResult AppendDurably(const QString &filePath, const QByteArray &bytes, QString &error)
 {
     const std::wstring path = QDir::toNativeSeparators(filePath).toStdWString();
-    const FileHandle file(::CreateFileW(
-        path.c_str(), FILE_READ_DATA | FILE_APPEND_DATA | SYNCHRONIZE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const FileHandle file(
+        ::CreateFileW(path.c_str(), FILE_READ_DATA | FILE_APPEND_DATA | SYNCHRONIZE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (file.value == INVALID_HANDLE_VALUE)
         return Failed(error);
+    if (const QString refusal = RefusalOf(file.value); !refusal.isEmpty()) {
+        error = refusal;
+        return AppendResult::NotAdded;
+    }
     const AppendLock lock(file.value);
     if (!lock.locked())
         return Failed(error);
@@ -130,12 +173,7 @@ bool AppendDurably(const QString &filePath, const QByteArray &bytes, QString &er
         return Failed(error);
     const QByteArray entry = EndsWithLineBreak(file.value, before) ? bytes : '\n' + bytes;
     const qsizetype written = WriteAll(file.value, entry.constData(), entry.size());
-    if (written < entry.size()) {
-        const DWORD reason = ::GetLastError();
-        TakeBack(file.value, path, before, written);
-        return Failed(error, reason);
-    }
-    if (!::FlushFileBuffers(file.value))
-        return Failed(error);
-    return true;
+    if (written < entry.size() || !::FlushFileBuffers(file.value))
+        return TakenBack(file.value, path, before, written, entry.size(), error);
+    return AppendResult::Durable;
 }

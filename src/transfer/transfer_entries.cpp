@@ -2,14 +2,13 @@
 
 #include "build_info.h"
 #include "os_user.h"
+#include "recorded_values.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSysInfo>
-
-#include <cmath>
 
 namespace {
 
@@ -54,35 +53,6 @@ QJsonObject GuardObject(const SettingReferences &references)
             {QStringLiteral("failure"), TextOrNull(references.failure)}};
 }
 
-// A column's value as JSON: numbers as numbers, binary data as base64 text, a null as null, and
-// everything else (text, dates) as the engine's text.
-QJsonValue ColumnValue(const QVariant &value)
-{
-    if (value.isNull())
-        return QJsonValue();
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-        return value.toLongLong();
-    case QMetaType::Float:
-    case QMetaType::Double:
-        if (std::isfinite(value.toDouble()))
-            return value.toDouble();
-        break;
-    case QMetaType::QByteArray:
-        return QString::fromLatin1(value.toByteArray().toBase64());
-    default:
-        break;
-    }
-    return value.toString();
-}
-
 QJsonArray StatementsArray(const QList<StatementResult> &results)
 {
     QJsonArray statements;
@@ -106,7 +76,7 @@ QJsonObject RowObject(const KvorraLib::RowValues &row)
 {
     QJsonObject object;
     for (const auto &[column, value] : row)
-        object.insert(column, ColumnValue(value));
+        object.insert(column, Journal::RecordedValue(value));
     return object;
 }
 

@@ -12,7 +12,8 @@ public:
     explicit TransferJournal(const QString &filePath);
 
     // Appends the "started" entry once; later calls give true at once. False with a text for
-    // the user in error when the entry could not be made durable: then nothing may be sent.
+    // the user in error when the entry could not be made durable: then nothing may be sent, and
+    // the text says what the file holds of it.
     bool start(TransferStart facts, QString &error);
     void recordStatement(const StatementResult &result);
     void recordDeleteGuard(const SettingReferences &references);
@@ -29,7 +30,8 @@ public:
     void recordOutcome(Journal::Outcome outcome);
     // Appends the "ended" entry of a started transfer; true when there is none to write. False
     // when it could not be made durable, with error a clause for the user ("resultatet kunne
-    // ikke føres ...") that the caller puts after what became of the transfer.
+    // ikke føres ...") that the caller puts after what became of the transfer, saying whether the
+    // journal shows the transfer as ended or unfinished.
     bool end(QString &error);
 
 private:

@@ -5,6 +5,7 @@
 #include "build_info.h"
 #include "dialog_cases.h"
 #include "journal_folder.h"
+#include "recorded_values.h"
 #include "running_on_windows.h"
 #include "transfer_statements.h"
 
@@ -25,12 +26,28 @@ const QString MovedLog =
                                "oppdatert\r\nOppdatering fullført, sjekk at dataene er "
                                "riktige. Lønnsinnstilling må slettes manuelt.");
 const QString StartFailurePrefix = QStringLiteral("Kan ikke skrive i overføringsjournalen «%1»: ");
-const QString StartFailureEnd =
-    QStringLiteral(". Overføringen er ikke startet, og ingenting er endret.");
+const QString StartFailureEnd = QStringLiteral(
+    ". Overføringen er ikke startet, og ingenting er endret. Journalen har ingenting "
+    "om den.");
 const QString EndFailurePrefix = QStringLiteral(
     "Overføringen er ferdig, men resultatet kunne ikke føres i overføringsjournalen «%1»: ");
 const QString EndFailureEnd =
     QStringLiteral(". Journalen viser derfor overføringen som uavsluttet.");
+// A script of the administrator's that a planted link names.
+const QByteArray ScriptText = "#!/bin/sh\necho backup\n";
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
 
 // The delete guard's record of client 1001, whose only year is 2026.
 QJsonObject GuardRecord(qint64 payroll, qint64 invoice)
@@ -139,7 +156,7 @@ private slots:
         if (deleteSource) {
             QCOMPARE(ended[u"deleteGuard"].toObject(), GuardRecord(0, 0));
             QCOMPARE(ended[u"deletedRow"].toObject(),
-                     settingRow({150, QStringLiteral("120"), QJsonValue(), QJsonValue()}));
+                     settingRow({150, QStringLiteral("120"), QVariant(), QVariant()}));
         } else {
             QVERIFY(ended[u"deleteGuard"].isNull());
             QVERIFY(ended.contains(u"deletedRow") && ended[u"deletedRow"].isNull());
@@ -165,20 +182,20 @@ private slots:
     void deletedRowIsJournalled_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<QJsonValue>("activities");
-        QTest::addColumn<QJsonValue>("description");
+        QTest::addColumn<QVariant>("activities");
+        QTest::addColumn<QVariant>("description");
         QTest::newRow("text with quotes, null number")
-            << "ActivitiesRef = NULL, Description = 'Lønn «fast» ''A'' \\ \"B\"'" << QJsonValue()
-            << QJsonValue(QStringLiteral("Lønn «fast» 'A' \\ \"B\""));
+            << "ActivitiesRef = NULL, Description = 'Lønn «fast» ''A'' \\ \"B\"'" << QVariant()
+            << QVariant(QStringLiteral("Lønn «fast» 'A' \\ \"B\""));
         QTest::newRow("largest number, null text")
-            << "ActivitiesRef = 2147483647, Description = NULL" << QJsonValue(2147483647)
-            << QJsonValue();
+            << "ActivitiesRef = 2147483647, Description = NULL" << QVariant(2147483647)
+            << QVariant();
     }
     void deletedRowIsJournalled()
     {
         QFETCH(QString, change);
-        QFETCH(QJsonValue, activities);
-        QFETCH(QJsonValue, description);
+        QFETCH(QVariant, activities);
+        QFETCH(QVariant, description);
         m_fixture->store().run(ClientStore::Part::Client, 1001, 2026,
                                "UPDATE Payroll SET " + change + " WHERE id = 101");
         prepare("777", true, QStringLiteral("101"));
@@ -306,23 +323,39 @@ private slots:
     }
 
     // No record, no change: a started entry that cannot be made durable stops the transfer
-    // before its first statement.
+    // before its first statement. A link or a second name planted in a shared journal folder is
+    // refused, and the file it names stays as it was.
     void unwritableJournalSendsNothing_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("folder missing") << "missing";
-        QTest::newRow("folder is a file") << "file";
-        QTest::newRow("journal file is a folder") << "folder";
-        QTest::newRow("disk full") << "full";
-        QTest::newRow("folder read-only") << "read-only";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder missing") << "missing"
+                                        << "";
+        QTest::newRow("folder is a file") << "file"
+                                          << "";
+        QTest::newRow("journal file is a folder") << "folder"
+                                                  << "";
+        QTest::newRow("folder read-only") << "read-only"
+                                          << "";
+        QTest::newRow("journal file links to a script") << "link"
+                                                        << "filen er en symbolsk lenke";
+        QTest::newRow("journal file links to nothing yet") << "dangling"
+                                                           << "filen er en symbolsk lenke";
+        QTest::newRow("journal file links to a device") << "device"
+                                                        << "filen er en symbolsk lenke";
+        QTest::newRow("journal file is a FIFO") << "fifo"
+                                                << "filen er ikke en vanlig fil";
+        QTest::newRow("journal file is a second name of a script") << "hard link"
+                                                                   << "filen har flere navn";
     }
     void unwritableJournalSendsNothing()
     {
         QFETCH(QString, fault);
+        QFETCH(QString, reason);
         const QString folder = makeFault(fault);
         if (folder.isEmpty())
-            QSKIP("this fault cannot be made here (no /dev/full, or root without the immutable "
-                  "flag)");
+            QSKIP("this fault cannot be made here (links and FIFOs on Windows, no /dev/full, or "
+                  "root without the immutable flag)");
         m_fixture->dialog().setJournalFolder(folder);
         const QString file = TransferJournalFile(folder, 1001, 2026);
         prepare("200", true);
@@ -335,14 +368,17 @@ private slots:
         QCOMPARE(sentWithoutLookups(), Sent::CountReferences(150));
         QCOMPARE(m_fixture->boxes.asked.size(), 2);
         const QString message = m_fixture->boxes.asked.at(1).text;
-        QVERIFY2(message.startsWith(StartFailurePrefix.arg(QDir::toNativeSeparators(file))),
-                 qPrintable(message));
+        QVERIFY2(
+            message.startsWith(StartFailurePrefix.arg(QDir::toNativeSeparators(file)) + reason),
+            qPrintable(message));
         QVERIFY2(message.endsWith(StartFailureEnd), qPrintable(message));
         QCOMPARE(transferLog(), StartLine + QStringLiteral("\r\nFEIL - ") + message);
         const Counts after = counts();
         QCOMPARE(after.payroll, before.payroll);
         QCOMPARE(after.invoice, before.invoice);
         QCOMPARE(after.setting, before.setting);
+        QCOMPARE(ReadFile(scriptPath()), ScriptText);
+        QVERIFY(!QFileInfo::exists(linkedAwayPath()));
     }
 
     // The journal file is taken away once the first statement has gone out: the transfer ends as
@@ -403,11 +439,13 @@ private:
     }
 
     // A journal folder that cannot take the started entry; empty when this system or user
-    // cannot make the fault.
+    // cannot make the fault. The links name the script beside the folder, or a path that does not
+    // exist yet.
     QString makeFault(const QString &fault)
     {
         const QDir root(m_fixture->journalFolder());
         const QString folder = root.filePath(QStringLiteral("faulty"));
+        WriteFile(scriptPath(), ScriptText);
         if (fault == QLatin1String("file")) {
             QFile file(folder);
             file.open(QIODevice::WriteOnly);
@@ -418,22 +456,45 @@ private:
         const QString journalFile = TransferJournalFile(folder, 1001, 2026);
         if (fault == QLatin1String("folder"))
             QDir().mkdir(journalFile);
-        if (fault == QLatin1String("full")) {
-            if (!QFile::exists(QStringLiteral("/dev/full")))
-                return {};
-            QFile::link(QStringLiteral("/dev/full"), journalFile);
-        }
-        if (fault == QLatin1String("read-only")) {
-            m_readOnlyFolder = folder;
-            QFile(folder).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-            // File modes do not hold back root; the immutable flag does, where the file system
-            // has it.
-            if (canWriteInto(folder) &&
-                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) != 0)
-                return {};
-            return canWriteInto(folder) ? QString() : folder;
-        }
-        return folder;
+        if (fault == QLatin1String("read-only"))
+            return makeReadOnly(folder);
+        if (fault == QLatin1String("missing") || fault == QLatin1String("file") ||
+            fault == QLatin1String("folder"))
+            return folder;
+        return !RunningOnWindows() && plant(fault, journalFile) ? folder : QString();
+    }
+    // What a careless colleague or an attacker with write access leaves in the folder.
+    bool plant(const QString &fault, const QString &journalFile) const
+    {
+        if (fault == QLatin1String("link"))
+            return QFile::link(scriptPath(), journalFile);
+        if (fault == QLatin1String("dangling"))
+            return QFile::link(linkedAwayPath(), journalFile);
+        if (fault == QLatin1String("device"))
+            return QFile::exists(QStringLiteral("/dev/full")) &&
+                   QFile::link(QStringLiteral("/dev/full"), journalFile);
+        if (fault == QLatin1String("fifo"))
+            return QProcess::execute(QStringLiteral("mkfifo"), {journalFile}) == 0;
+        return QProcess::execute(QStringLiteral("ln"), {scriptPath(), journalFile}) == 0;
+    }
+    QString makeReadOnly(const QString &folder)
+    {
+        m_readOnlyFolder = folder;
+        QFile(folder).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        // File modes do not hold back root; the immutable flag does, where the file system has
+        // it.
+        if (canWriteInto(folder) &&
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) != 0)
+            return {};
+        return canWriteInto(folder) ? QString() : folder;
+    }
+    QString scriptPath() const
+    {
+        return QDir(m_fixture->journalFolder()).filePath(QStringLiteral("backup.sh"));
+    }
+    QString linkedAwayPath() const
+    {
+        return QDir(m_fixture->journalFolder()).filePath(QStringLiteral("created-through-link"));
     }
     static bool canWriteInto(const QString &folder)
     {
@@ -466,15 +527,15 @@ private:
     }
 
     // A Payroll row as the journal keeps it, under the column names the engine gives: as
-    // created on SQLite, folded to lower case by PostgreSQL.
-    QJsonObject settingRow(const QList<QJsonValue> &values) const
+    // created on SQLite, folded to lower case by PostgreSQL; each value recorded with its kind.
+    QJsonObject settingRow(const QList<QVariant> &values) const
     {
         QJsonObject row;
         const QStringList columns = {"id", "SalaryType", "ActivitiesRef", "Description"};
         for (qsizetype index = 0; index < columns.size(); ++index)
             row.insert(m_backend == DialogBackend::Postgres ? columns[index].toLower()
                                                             : columns[index],
-                       values[index]);
+                       Journal::RecordedValue(values[index]));
         return row;
     }
 

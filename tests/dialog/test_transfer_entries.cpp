@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <limits>
+
 class TestTransferEntries : public QObject
 {
     Q_OBJECT
@@ -64,42 +66,65 @@ private slots:
                               {QStringLiteral("failure"), "låst\nlinje"}}));
     }
 
-    // Each column of a deleted row keeps its kind as the engine gave it: a number that is text in
-    // the database stays text, and a large integer loses no digit.
+    // Each column of a deleted row keeps its kind as the engine gave it, and its exact value: a
+    // number that is text in the database stays text, a large integer loses no digit, a real
+    // keeps every bit, and text and binary data go as the hex of their bytes, which a restore
+    // recipe can write into SQL without quoting anything.
     void deletedRowKeepsEachKind_data()
     {
         QTest::addColumn<QVariant>("value");
-        QTest::addColumn<QByteArray>("json");
-        QTest::newRow("64-bit integer") << QVariant(qint64(150)) << QByteArray("150");
+        QTest::addColumn<QJsonValue>("recorded");
+        const auto typed = [](const char *type, const QJsonValue &value) {
+            return QJsonValue(QJsonObject{{QLatin1StringView(type), value}});
+        };
+        const auto text = [](const QString &readable, const char *hex) {
+            return QJsonValue(QJsonObject{{QStringLiteral("text"), readable},
+                                          {QStringLiteral("hex"), QLatin1StringView(hex)}});
+        };
+        QTest::newRow("64-bit integer") << QVariant(qint64(150)) << typed("integer", "150");
         QTest::newRow("integer past a double's digits")
-            << QVariant(qint64(9007199254740993)) << QByteArray("9007199254740993");
-        QTest::newRow("32-bit integer") << QVariant(int(-7)) << QByteArray("-7");
-        QTest::newRow("decimal") << QVariant(12.25) << QByteArray("12.25");
+            << QVariant(qint64(9007199254740993)) << typed("integer", "9007199254740993");
+        QTest::newRow("largest unsigned integer") << QVariant(std::numeric_limits<quint64>::max())
+                                                  << typed("integer", "18446744073709551615");
+        QTest::newRow("32-bit integer") << QVariant(int(-7)) << typed("integer", "-7");
+        QTest::newRow("decimal") << QVariant(12.25) << typed("real", "12.25");
+        QTest::newRow("decimal SQLite reads back wrong")
+            << QVariant(-2.2606631148481385e-299) << typed("real", "-2.2606631148481385e-299");
+        QTest::newRow("negative zero") << QVariant(-0.0) << typed("real", "-0");
+        QTest::newRow("infinity") << QVariant(-std::numeric_limits<double>::infinity())
+                                  << typed("real", "-Infinity");
+        QTest::newRow("not a number")
+            << QVariant(std::numeric_limits<double>::quiet_NaN()) << typed("real", "NaN");
         QTest::newRow("digits as text")
-            << QVariant(QStringLiteral("0120")) << QByteArray("\"0120\"");
+            << QVariant(QStringLiteral("0120")) << text(QStringLiteral("0120"), "30313230");
         QTest::newRow("text") << QVariant(QStringLiteral("Lønn «A»\n\"B\""))
-                              << QByteArray("\"Lønn «A»\\n\\\"B\\\"\"");
-        QTest::newRow("empty text") << QVariant(QString("")) << QByteArray("\"\"");
-        QTest::newRow("null integer")
-            << QVariant(QMetaType::fromType<qint64>()) << QByteArray("null");
-        QTest::newRow("null text")
-            << QVariant(QMetaType::fromType<QString>()) << QByteArray("null");
+                              << text(QStringLiteral("Lønn «A»\n\"B\""),
+                                      "4CC3B86E6E20C2AB41C2BB0A224222");
+        QTest::newRow("text with NUL, CR and a lone surrogate")
+            << QVariant(QString::fromUtf16(u"a\0b\r\n\xD800", 6))
+            << text(QString::fromUtf16(u"a\0b\r\n\xD800", 6), "6100620D0AEDA080");
+        QTest::newRow("empty text") << QVariant(QString("")) << text(QString(), "");
+        QTest::newRow("null integer") << QVariant(QMetaType::fromType<qint64>()) << QJsonValue();
+        QTest::newRow("null text") << QVariant(QMetaType::fromType<QString>()) << QJsonValue();
         QTest::newRow("binary") << QVariant(QByteArray("\0\xff ab", 5))
-                                << QByteArray("\"AP8gYWI=\"");
-        QTest::newRow("truth value") << QVariant(true) << QByteArray("true");
-        QTest::newRow("date") << QVariant(QDate(2026, 12, 13)) << QByteArray("\"2026-12-13\"");
+                                << typed("blob", "00FF206162");
+        QTest::newRow("truth value") << QVariant(true) << typed("boolean", true);
+        QTest::newRow("date") << QVariant(QDate(2026, 12, 13))
+                              << text(QStringLiteral("2026-12-13"), "323032362D31322D3133");
     }
     void deletedRowKeepsEachKind()
     {
         QFETCH(QVariant, value);
-        QFETCH(QByteArray, json);
+        QFETCH(QJsonValue, recorded);
         TransferEnd end;
         end.deletedRow = KvorraLib::RowValues{{QStringLiteral("id"), qint64(101)},
                                               {QStringLiteral("Column"), value}};
-        const QByteArray line = EntryLine(EndedEntry(end));
+        const QJsonObject row =
+            QJsonDocument::fromJson(EntryLine(EndedEntry(end))).object()[u"deletedRow"].toObject();
 
-        QVERIFY2(line.contains("\"deletedRow\":{\"Column\":" + json + ",\"id\":101}"),
-                 line.constData());
+        QCOMPARE(row, (QJsonObject{{QStringLiteral("Column"), recorded},
+                                   {QStringLiteral("id"),
+                                    QJsonObject{{QStringLiteral("integer"), "101"}}}}));
     }
 
     void startedEntryLeavesUnknownsNull()

@@ -13,6 +13,11 @@ using namespace Journal;
 
 namespace {
 
+QString RowsText(std::optional<qint64> rows)
+{
+    return rows ? QString::number(*rows) : QStringLiteral("-");
+}
+
 QString FieldsText(const EntryFields &fields)
 {
     return QStringList{fields.kind,
@@ -20,15 +25,18 @@ QString FieldsText(const EntryFields &fields)
                        fields.time,
                        fields.started.user,
                        fields.started.machine,
-                       QString::number(fields.started.client),
-                       QString::number(fields.started.year),
-                       QString::number(fields.started.from.id),
+                       fields.started.client.text(),
+                       fields.started.year.text(),
+                       fields.started.from.id.text(),
                        fields.started.from.description,
-                       QString::number(fields.started.to.id),
+                       fields.started.to.id.text(),
                        fields.started.to.description,
                        fields.outcome,
                        fields.failure,
-                       fields.failedStep}
+                       fields.failedStep,
+                       RowsText(fields.ended.payrollRows),
+                       RowsText(fields.ended.invoiceRows),
+                       fields.ended.sourceDeleteRan ? QStringLiteral("deleted") : QString()}
         .join(u'|');
 }
 
@@ -140,6 +148,18 @@ private slots:
             << QByteArray("{\"user\":null,\"client\":null,\"from\":null,\"to\":{\"id\":null,"
                           "\"description\":null},\"failure\":null}");
         QTest::newRow("no fields") << QByteArray("{}");
+        QTest::newRow("numbers as text and beyond 32 bits")
+            << QByteArray("{\"client\":\"1001\",\"year\":\"20x6\",\"from\":{\"id\":"
+                          "300000000000000000},\"to\":{\"id\":\"-0042\"}}");
+        QTest::newRow("statements of every shape")
+            << QByteArray("{\"statements\":[1,null,{},{\"sql\":\"UPDATE ty..TransPayroll\","
+                          "\"rowsChanged\":\"7\"},{\"sql\":\"UPDATE ty..TransInvoice x\","
+                          "\"rowsChanged\":-3,\"failure\":null},{\"sql\":\"DELETE FROM "
+                          "t..Payroll\",\"rowsChanged\":0},{\"sql\":2,\"failure\":[]}],"
+                          "\"deletedRow\":{\"id\":{\"integer\":\"1\"}}}");
+        QTest::newRow("a failed delete, no row") << QByteArray(
+            "{\"statements\":[{\"failure\":\"låst\",\"sql\":\"DELETE FROM t..Payroll\"}],"
+            "\"deletedRow\":null}");
         QTest::newRow("other values") << QByteArray(
             "{\"a\":[],\"b\":[0,-0.5,10.25,true,false,null,\"s\",{\"c\":{}}],\"\":1}");
     }

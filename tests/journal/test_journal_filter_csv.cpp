@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(ShownIds(model), (QStringList{"a", "c", "d", "e"}));
     }
 
-    void csvFieldQuotesWhatASpreadsheetWouldSplit_data()
+    void csvFieldQuotesAndDisarmsWhatASpreadsheetWouldRead_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
@@ -199,8 +199,22 @@ private slots:
                                          << "\"a\rb\"";
         QTest::newRow("empty") << ""
                                << "";
+        QTest::newRow("formula") << "=HYPERLINK(\"http://x\";\"klikk\")"
+                                 << "\"'=HYPERLINK(\"\"http://x\"\";\"\"klikk\"\")\"";
+        QTest::newRow("plus") << "+cmd|' /C calc'!A0"
+                              << "'+cmd|' /C calc'!A0";
+        QTest::newRow("minus") << "-2+3"
+                               << "'-2+3";
+        QTest::newRow("at") << "@SUM(1+1)"
+                            << "'@SUM(1+1)";
+        QTest::newRow("tab") << "\t=1+1"
+                             << "'\t=1+1";
+        QTest::newRow("carriage return first") << "\r=1+1"
+                                               << "\"'\r=1+1\"";
+        QTest::newRow("equals inside stays plain") << "a=b"
+                                                   << "a=b";
     }
-    void csvFieldQuotesWhatASpreadsheetWouldSplit()
+    void csvFieldQuotesAndDisarmsWhatASpreadsheetWouldRead()
     {
         QFETCH(QString, text);
         QTEST(CsvField(text), "field");

@@ -3,6 +3,7 @@
 #include "journal.h"
 #include "journal_columns.h"
 #include "journal_details.h"
+#include "recorded_values.h"
 #include "written_journal.h"
 
 #include <QTemporaryDir>
@@ -242,23 +243,37 @@ private slots:
                                              "error")));
     }
 
-    // The deleted row's values where the entry has them; older entries lack the key, and null
-    // says no delete ran.
+    // The deleted row's values where the entry has them, as the writer records them or in an older
+    // entry's plain form; older entries lack the key, and null says no delete ran. Control
+    // characters in a value show as pictures, so that a value cannot start a line of its own.
     void deletedRowIsReadWherePresent_data()
     {
         QTest::addColumn<QJsonValue>("deletedRow");
-        QTest::addColumn<bool>("present");
-        QTest::newRow("values") << QJsonValue(QJsonObject{{QStringLiteral("ID"), 150},
-                                                          {QStringLiteral("Description"),
-                                                           QStringLiteral("Lønnsart 150")}})
-                                << true;
-        QTest::newRow("null") << QJsonValue() << false;
-        QTest::newRow("older entry") << QJsonValue(QJsonValue::Undefined) << false;
+        QTest::addColumn<QString>("shown");
+        const auto recorded = [](const QVariant &id, const QVariant &description) {
+            return QJsonValue(
+                QJsonObject{{QStringLiteral("ID"), RecordedValue(id)},
+                            {QStringLiteral("Description"), RecordedValue(description)}});
+        };
+        QTest::newRow("recorded values")
+            << recorded(qlonglong(9007199254740993), QString::fromUtf16(u"L\0nn\r\nID = 1", 12))
+            << QStringLiteral("  Description = L␀nn␍␊ID = 1 (tekst)\n  ID = 9007199254740993 "
+                              "(heltall)");
+        QTest::newRow("recorded binary data and a real")
+            << recorded(-0.5, QByteArray("\0\xff", 2))
+            << QStringLiteral("  Description = X'00FF' (binær, 2 byte)\n  ID = -0.5 (desimaltall)");
+        QTest::newRow("older entry's plain values")
+            << QJsonValue(
+                   QJsonObject{{QStringLiteral("ID"), 150},
+                               {QStringLiteral("Description"), QStringLiteral("Lønnsart 150")}})
+            << QStringLiteral("  Description = Lønnsart 150 (tekst)\n  ID = 150 (heltall)");
+        QTest::newRow("null") << QJsonValue() << QString();
+        QTest::newRow("older entry") << QJsonValue(QJsonValue::Undefined) << QString();
     }
     void deletedRowIsReadWherePresent()
     {
         QFETCH(QJsonValue, deletedRow);
-        QFETCH(bool, present);
+        QFETCH(QString, shown);
         TransferEnd end = CommittedEnd(QStringLiteral("t-1"), 1, 1);
         end.statements.append({DeleteSql(150), 1, std::nullopt});
         TransferStart start = SampleStart(1, 2026, 150, 200, true);
@@ -271,12 +286,16 @@ private slots:
                          contents);
         QCOMPARE(contents.transfers.size(), 1);
         const TransferRecord &record = contents.transfers.first();
-        const std::optional<QJsonObject> readRow = DetailsOf(record).deletedRow;
-        QCOMPARE(readRow.has_value(), present);
-        if (present) {
-            QCOMPARE(QJsonValue(*readRow), deletedRow);
-            QVERIFY(DetailsText(record).contains(
-                QStringLiteral("  Description = Lønnsart 150\n  ID = 150")));
+        const auto readRow = DetailsOf(record).deletedRow;
+        QCOMPARE(readRow.has_value(), !shown.isEmpty());
+        if (readRow) {
+            const QJsonObject written = deletedRow.toObject();
+            QCOMPARE(readRow->size(), written.size());
+            for (const auto &[column, value] : *readRow)
+                QCOMPARE(value, ValueOf(written[column]));
+            const QString details = DetailsText(record);
+            QVERIFY2(details.contains(QStringLiteral("Slettet lønnsinnstilling:\n") + shown),
+                     qPrintable(details));
         }
         QVERIFY(record.sourceDeleted());
     }
@@ -376,6 +395,34 @@ private slots:
         QCOMPARE(details.recordedOutcome, QStringLiteral("committed"));
         QCOMPARE(record.payrollRows(), 4);
         QCOMPARE(record.invoiceRows(), 5);
+    }
+
+    // A file rewritten after it was read: the details say so instead of showing another
+    // transfer's lines.
+    void detailsOfAFileChangedSinceSaySo()
+    {
+        const QString path = m_folder.filePath(QStringLiteral("changed.jsonl"));
+        TransferJournal journal(path);
+        QString error;
+        QVERIFY(journal.start(SampleStart(1001, 2026, 150, 200, false), error));
+        Record(journal, Run::MovedOnly);
+        const Contents contents = ReadOne(path);
+        QCOMPARE(contents.transfers.size(), 1);
+        const TransferRecord &record = contents.transfers.first();
+        QVERIFY(!DetailsOf(record).linesChanged);
+
+        TransferJournal other(path + QStringLiteral(".new"));
+        QVERIFY(other.start(SampleStart(1001, 2026, 150, 200, false), error));
+        Record(other, Run::MovedOnly);
+        QFile::remove(path);
+        QVERIFY(QFile::rename(path + QStringLiteral(".new"), path));
+
+        const TransferDetails details = DetailsOf(record);
+        QVERIFY(details.linesChanged);
+        QVERIFY(details.statements.isEmpty());
+        QVERIFY(DetailsText(record).startsWith(QStringLiteral("Overføring ") + record.transferId +
+                                               QStringLiteral("\nJournalfilen er endret")));
+        QCOMPARE(CellText(record, Column::PayrollRows), QStringLiteral("3"));
     }
 
     // Across files, newest first by the start's time; other files in the folder are not read.

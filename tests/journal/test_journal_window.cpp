@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -38,6 +40,17 @@ void WriteSampleFolder(const QString &folder)
                   "{ikke json\n" +
                   StartedLine(unfinished, QStringLiteral("2020-01-02T08:00:00.000Z"),
                               QStringLiteral("kari")));
+}
+
+// Started entries of count transfers in the shortest form the reader takes.
+QByteArray ManyStartedLines(int count)
+{
+    QByteArray lines;
+    for (int number = 0; number < count; ++number)
+        lines += "{\"client\":1001,\"entry\":\"started\",\"from\":{\"id\":150},\"time\":"
+                 "\"2026-03-02T09:14:05.120Z\",\"to\":{\"id\":200},\"transfer\":\"" +
+                 QByteArray::number(number) + "\",\"user\":\"ola\",\"year\":2026}\n";
+    return lines;
 }
 
 } // namespace
@@ -151,6 +164,48 @@ private slots:
         QTRY_VERIFY(!m_window->isLoading());
         QTRY_COMPARE(table()->model()->rowCount(), 1);
         QCOMPARE(cell(0, 2), QStringLiteral("2002 / 2026"));
+    }
+
+    // The export writes on a thread of its own: the window shows its progress while it runs,
+    // and its stop button leaves no file behind.
+    void exportRunsBesideTheWindowAndStops()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        WriteFile(TransferJournalFile(folder.path(), 1001, 2026), ManyStartedLines(200000));
+        m_window->open(folder.path());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isLoading(), 60000);
+        QCOMPARE(table()->model()->rowCount(), 200000);
+        const auto *bar = child<QProgressBar>("barExport");
+
+        m_csvPath = folder.filePath(QStringLiteral("alle.csv"));
+        child<QPushButton>("cmdExport")->click();
+        QVERIFY(m_window->isExporting());
+        QVERIFY(bar->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            child<QLabel>("lblStatus")->text().startsWith(QStringLiteral("Eksporterer: ")), 60000);
+        QVERIFY(m_window->isExporting());
+        QVERIFY(bar->value() > 0 && bar->value() < 200000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isExporting(), 60000);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(child<QLabel>("lblStatus")->text(),
+                 QStringLiteral("200000 overføringer eksportert til «%1».")
+                     .arg(QDir::toNativeSeparators(m_csvPath)));
+        QFile written(m_csvPath);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll().count('\n'), 200001);
+
+        m_csvPath = folder.filePath(QStringLiteral("stoppet.csv"));
+        child<QPushButton>("cmdExport")->click();
+        QVERIFY(m_window->isExporting());
+        child<QPushButton>("cmdStopExport")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isExporting(), 60000);
+        QCOMPARE(child<QLabel>("lblStatus")->text(),
+                 QStringLiteral("Eksporten er stoppet; «%1» er ikke skrevet.")
+                     .arg(QDir::toNativeSeparators(m_csvPath)));
+        QVERIFY(!QFile::exists(m_csvPath));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+        m_csvPath = m_folder.filePath(QStringLiteral("utvalg.csv"));
     }
 
     void missingFolderSaysSo()
