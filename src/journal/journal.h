@@ -183,6 +183,9 @@ struct TransferDetails
     QString recordedOutcome; // as the "ended" entry records it (RecordedOutcome)
     QString failedStep;
     QString failure;
+    // What the databases held when read again after a failed commit: "failure", or
+    // "sourcePayroll", "sourceInvoice" and "sourceExists"; absent when they were not read again.
+    std::optional<QJsonObject> readBack;
     // A line of the transfer could not be read again as it was read: the file changed since.
     bool linesChanged = false;
     // The deleted Payroll row's columns with their values as recorded (recorded_values.h);

@@ -65,8 +65,40 @@ void AppendStart(const TransferRecord &record, const TransferDetails &details, Q
                .arg(ShownText(details.program), ShownText(details.version));
 }
 
+// What was read again after a failed commit, from an entry that may be written by hand.
+QString ReadBackText(const QJsonObject &readBack)
+{
+    const QJsonValue failure = readBack[QLatin1StringView("failure")];
+    if (failure.isString())
+        return QStringLiteral("Databasen kunne ikke leses på nytt etter feilen: ") +
+               ShownText(failure.toString());
+    return QStringLiteral("Lest på nytt etter feilen: %1 lønnstranser og %2 fakturatranser viste "
+                          "fortsatt til FRA, og FRA %3.")
+        .arg(readBack[QLatin1StringView("sourcePayroll")].toInteger())
+        .arg(readBack[QLatin1StringView("sourceInvoice")].toInteger())
+        .arg(readBack[QLatin1StringView("sourceExists")].toBool() ? QStringLiteral("fantes")
+                                                                  : QStringLiteral("var slettet"));
+}
+
+void AppendStatements(const TransferDetails &details, QStringList &lines)
+{
+    lines << QString() << QStringLiteral("Setninger:");
+    if (details.statements.isEmpty())
+        lines << QStringLiteral("  (ingen)");
+    for (const Statement &statement : details.statements)
+        lines << QStringLiteral("  %1 — %2").arg(ShownText(statement.sql), RowsText(statement));
+}
+
 void AppendEnd(const TransferRecord &record, const TransferDetails &details, QStringList &lines)
 {
+    if (!record.hasEnd() && record.hasMove()) {
+        lines << QStringLiteral("UAVSLUTTET etter flyttingen: transaksjonene ble flyttet, men "
+                                "overføringen har ingen sluttlinje. Programmet ble avbrutt eller "
+                                "maskinen stoppet før slettingen var ferdig: kontroller om "
+                                "lønnsinnstillingen finnes før noe annet.");
+        AppendStatements(details, lines);
+        return;
+    }
     if (!record.hasEnd()) {
         lines << QStringLiteral("UAVSLUTTET: overføringen har ingen sluttlinje. Programmet ble "
                                 "avbrutt eller maskinen stoppet: kontroller radene før noe "
@@ -79,11 +111,9 @@ void AppendEnd(const TransferRecord &record, const TransferDetails &details, QSt
         lines << QStringLiteral("Feilet i steg: %1").arg(ShownText(details.failedStep));
     if (!details.failure.isEmpty())
         lines << ShownText(details.failure);
-    lines << QString() << QStringLiteral("Setninger:");
-    if (details.statements.isEmpty())
-        lines << QStringLiteral("  (ingen)");
-    for (const Statement &statement : details.statements)
-        lines << QStringLiteral("  %1 — %2").arg(ShownText(statement.sql), RowsText(statement));
+    if (details.readBack)
+        lines << ReadBackText(*details.readBack);
+    AppendStatements(details, lines);
     if (details.deleteGuard) {
         lines << QString() << QStringLiteral("Kontroll før sletting (transer som viser til FRA):");
         for (const GuardYear &year : *details.deleteGuard)

@@ -59,6 +59,8 @@ TransferDetails DetailsFrom(const TransferRecord &record, const QJsonObject &sta
     details.recordedOutcome = ended[QLatin1StringView("outcome")].toString();
     details.failedStep = ended[QLatin1StringView("failedStep")].toString();
     details.failure = ended[QLatin1StringView("failure")].toString();
+    if (const QJsonValue readBack = ended[QLatin1StringView("readBack")]; readBack.isObject())
+        details.readBack = readBack.toObject();
     if (const QJsonValue row = ended[QLatin1StringView("deletedRow")]; row.isObject())
         details.deletedRow = RowOf(row.toObject());
     return details;

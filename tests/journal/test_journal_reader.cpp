@@ -131,42 +131,55 @@ private slots:
         QTest::addColumn<int>("statements");
         QTest::addColumn<int>("guardYears");
         QTest::addColumn<QString>("failedStep");
+        // A line the details pane shows for the way the transfer ended; empty for none.
+        QTest::addColumn<QString>("endLine");
 
         QTest::newRow("moved and deleted") << Run::MovedAndDeleted << true << Outcome::Done << "3"
                                            << "2"
-                                           << "Ja" << 3 << 2 << "";
+                                           << "Ja" << 3 << 2 << ""
+                                           << "";
         QTest::newRow("moved only") << Run::MovedOnly << false << Outcome::Done << "3"
                                     << "2"
-                                    << "Nei" << 2 << -1 << "";
+                                    << "Nei" << 2 << -1 << ""
+                                    << "";
         QTest::newRow("settings changed") << Run::SettingsChanged << true << Outcome::Refused << ""
                                           << ""
-                                          << "Nei" << 0 << -1 << "recheck";
+                                          << "Nei" << 0 << -1 << "recheck"
+                                          << "";
         QTest::newRow("delete guard refused") << Run::GuardRefused << true << Outcome::Refused << ""
                                               << ""
-                                              << "Nei" << 2 << 2 << "deleteGuard";
+                                              << "Nei" << 2 << 2 << "deleteGuard"
+                                              << "";
         QTest::newRow("delete guard kept out")
             << Run::GuardBusy << true << Outcome::RolledBack << ""
             << ""
-            << "Nei" << 2 << 1 << "deleteGuard";
+            << "Nei" << 2 << 1 << "deleteGuard"
+            << "";
         QTest::newRow("invoice update failed")
             << Run::InvoiceUpdateFailed << false << Outcome::RolledBack << ""
             << ""
-            << "Nei" << 2 << -1 << "updateInvoice";
+            << "Nei" << 2 << -1 << "updateInvoice"
+            << "";
         QTest::newRow("commit not read back")
             << Run::CommitNotReadBack << false << Outcome::Unknown << ""
             << ""
-            << "Nei" << 2 << -1 << "commit";
+            << "Nei" << 2 << -1 << "commit"
+            << "Databasen kunne ikke leses på nytt etter feilen: could not connect to server";
         QTest::newRow("delete refused after the move committed")
             << Run::DeleteRefusedAfterTheMove << true << Outcome::MovedSourceKept << "3"
             << "2"
-            << "Nei" << 2 << 2 << "deleteGuard";
+            << "Nei" << 2 << 2 << "deleteGuard"
+            << "Utfall: Flyttet, ikke slettet";
         QTest::newRow("killed before its end") << Run::Killed << true << Outcome::Unfinished << ""
                                                << ""
-                                               << "Nei" << 0 << -1 << "";
+                                               << "Nei" << 0 << -1 << ""
+                                               << "";
         QTest::newRow("killed after the move committed")
             << Run::KilledAfterTheMove << true << Outcome::Unfinished << "3"
             << "2"
-            << "Nei" << 2 << -1 << "";
+            << "Nei" << 2 << -1 << ""
+            << "UAVSLUTTET etter flyttingen: transaksjonene ble flyttet, men overføringen har "
+               "ingen sluttlinje.";
     }
     void eachOutcomeReadsBack()
     {
@@ -192,6 +205,8 @@ private slots:
         QTEST(int(details.statements.size()), "statements");
         QTEST(details.deleteGuard ? int(details.deleteGuard->size()) : -1, "guardYears");
         QTEST(details.failedStep, "failedStep");
+        QFETCH(QString, endLine);
+        QVERIFY2(DetailsText(record).contains(endLine), qPrintable(DetailsText(record)));
         QCOMPARE(CellText(record, Column::ClientAndYear), QStringLiteral("1001 / 2026"));
         QCOMPARE(CellText(record, Column::From), QStringLiteral("150 Lønnsart 150"));
         QCOMPARE(CellText(record, Column::To), QStringLiteral("200 Lønnsart 200"));
