@@ -42,6 +42,9 @@ public:
     // The statement that begins a transaction holding the write locks, as the program's
     // transfer begins one; "COMMIT" ends it on both engines.
     virtual std::string beginStatement() const = 0;
+    // Whether the program commits the delete apart from the move, as it does where one commit
+    // does not cover every database (SQLite files).
+    virtual bool deleteCommitsApart() const = 0;
 
     // Prepares the three lookups of a setting once; lookup() runs them for one id and reads
     // their values, as the dialog does for an id above 500, each statement in a transaction of

@@ -90,8 +90,9 @@ public:
         return elapsed;
     }
 
-    // The same three statements on the C API in one transaction, on a fresh copy, after the
-    // same two lookups the program's session ran before its move.
+    // The same three statements on the C API, on a fresh copy, after the same two lookups the
+    // program's session ran before its move: in one transaction, or where the program commits
+    // the delete apart from the move, in two, with the same commits.
     double baselineMove(const Bench::SettingCount &from, int to)
     {
         m_engine.makeCopy();
@@ -105,6 +106,10 @@ public:
         m_engine.exec(m_engine.beginStatement());
         m_engine.exec("UPDATE " + m_engine.yearTable("TransPayroll") + move);
         m_engine.exec("UPDATE " + m_engine.yearTable("TransInvoice") + move);
+        if (m_engine.deleteCommitsApart()) {
+            m_engine.exec("COMMIT");
+            m_engine.exec(m_engine.beginStatement());
+        }
         m_engine.exec("DELETE FROM " + m_engine.clientTable("Payroll") +
                       " WHERE ID = " + std::to_string(from.id));
         m_engine.exec("COMMIT");

@@ -28,6 +28,7 @@ public:
     std::string clientTable(const std::string &table) const override;
     std::string yearTable(const std::string &table) const override;
     std::string beginStatement() const override { return "BEGIN"; }
+    bool deleteCommitsApart() const override { return false; }
     void prepareLookups() override;
     void lookup(int id) override;
 

@@ -29,6 +29,7 @@ public:
     std::string clientTable(const std::string &table) const override { return "client." + table; }
     std::string yearTable(const std::string &table) const override { return "main." + table; }
     std::string beginStatement() const override { return "BEGIN IMMEDIATE"; }
+    bool deleteCommitsApart() const override { return true; }
     void prepareLookups() override;
     void lookup(int id) override;
     void lookupGroup(int id) override;
