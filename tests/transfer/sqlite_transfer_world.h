@@ -337,4 +337,37 @@ inline QString JournalAgainstFound(const QList<QJsonObject> &entries,
                : QStringLiteral("the journal records an unknown outcome without a failed read");
 }
 
+// How a finished transfer's result and journal differ from what the files hold: empty when it told
+// its outcome as ToldAgainstOutcome says, the journal claims no more than the files hold, its
+// "ended" entry records that outcome or the result tells why it could not, and the files hold it;
+// else why not. A transfer whose journal could not be started has sent nothing.
+inline QString ResultAgainstFound(const TransferResult &result, const QList<QJsonObject> &entries,
+                                  const TransferRequest &request, const FoundState &found)
+{
+    if (!result.outcome)
+        return !result.failure.isEmpty() && entries.isEmpty() && !found.moved && !found.deleted
+                   ? QString()
+                   : QStringLiteral("no outcome, yet the journal or the files changed: ") +
+                         result.failure;
+    if (const QString told = ToldAgainstOutcome(result); !told.isEmpty())
+        return told;
+    if (const QString claimed = JournalAgainstFound(entries, request, found); !claimed.isEmpty())
+        return claimed;
+    const QJsonObject ended = EndedEntry(entries);
+    if (ended.isEmpty() != !result.journalFailure.isEmpty())
+        return QStringLiteral("the journal's ended entry does not agree with the journal's failure "
+                              "told: ") +
+               result.journalFailure;
+    const QString outcome = Journal::RecordedOutcome(*result.outcome);
+    if (!ended.isEmpty() && ended[u"outcome"].toString() != outcome)
+        return QStringLiteral("the journal records %1, the command told %2")
+            .arg(ended[u"outcome"].toString(), outcome);
+    return *result.outcome == Journal::Outcome::Unknown
+               ? QString()
+               : ReportedAgainstFound(*result.outcome, request, found);
+}
+
 } // namespace TransferWorld
+
+// The journal modes as a column of a test's table.
+Q_DECLARE_METATYPE(TransferWorld::JournalModes)

@@ -14,8 +14,6 @@ using FaultySqliteFiles::Fault;
 using FaultySqliteFiles::Operation;
 using TransferWorld::JournalModes;
 
-Q_DECLARE_METATYPE(JournalModes)
-
 namespace {
 
 constexpr int ChildWaitMs = 60000;
@@ -125,14 +123,10 @@ private slots:
 
         const TransferWorld::FoundState found = files.found();
         QVERIFY2(found.damage.isEmpty(), qPrintable(found.damage.join(u'\n')));
-        const QString told = TransferWorld::ToldAgainstOutcome(result);
-        QVERIFY2(told.isEmpty(), qPrintable(told));
-        // The journal records the outcome the command told; what that is, the files hold.
-        const QList<QJsonObject> entries = files.journal();
-        QCOMPARE(TransferWorld::EndedEntry(entries)[u"outcome"].toString(),
-                 Journal::RecordedOutcome(*result.outcome));
-        const QString claimed = TransferWorld::JournalAgainstFound(entries, request, found);
-        QVERIFY2(claimed.isEmpty(), qPrintable(claimed + u'\n' + result.log));
+        QVERIFY(result.outcome);
+        const QString mismatch =
+            TransferWorld::ResultAgainstFound(result, files.journal(), request, found);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch + u'\n' + result.log));
     }
 
     // The process ends by SIGKILL at the operation: the files hold the state before the

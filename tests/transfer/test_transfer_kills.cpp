@@ -19,13 +19,11 @@
 
 using TransferWorld::JournalModes;
 
-Q_DECLARE_METATYPE(JournalModes)
-
 namespace {
 
-// The move's commit writes some 350 pages, fewer than SQLite's page cache holds by default, so
+// The move's commit writes some 240 pages, fewer than SQLite's page cache holds by default, so
 // that no page reaches the year file or its log before the commit.
-constexpr int SourceRows = 30000;
+constexpr int SourceRows = 20000;
 constexpr int KillsWithDelete = 24;
 constexpr int KillsWithoutDelete = 4;
 // The delay after "step commit" goes up to this multiple of the commit's time, so that some kills
