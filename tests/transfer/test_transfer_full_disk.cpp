@@ -13,7 +13,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 #include <unistd.h>
 
