@@ -69,6 +69,16 @@ inline bool SourceToTarget(KvorraLib::Connection &connection, bool deleteSource,
            DescribeSetting(*connection.db(), Target, &request.toDescription, &error);
 }
 
+// What a child program's transfer asked for, as far as its outcome tells: the move, with or without
+// the delete.
+inline TransferRequest MoveRequest(bool deleteSource)
+{
+    TransferRequest request;
+    request.move = true;
+    request.deleteSource = deleteSource;
+    return request;
+}
+
 // The files of one client in a folder of their own, with the component's settings pointed there.
 class Files
 {
@@ -88,6 +98,19 @@ public:
         setWal(files.yearFile(Client, Year), modes.yearWal);
         setWal(files.yearFile(Client, OtherYear), modes.yearWal);
     }
+
+    // The files of original as they are now, copied to a folder of their own, with the
+    // component's settings pointed there: a large world is made once and copied for each case.
+    Files(const Files &original) : m_sourceRows(original.m_sourceRows)
+    {
+        KvorraFixture::setSetting(KvorraLib::KvorraSettings::dataFolderKey, folder());
+        const QDir from(original.folder());
+        for (const QString &file : from.entryList(QDir::Files)) {
+            if (!QFile::copy(from.filePath(file), m_data.filePath(file)))
+                QTest::qFail(qPrintable(QStringLiteral("cannot copy ") + file), __FILE__, __LINE__);
+        }
+    }
+    Files &operator=(const Files &) = delete;
 
     QString folder() const { return m_data.path(); }
     QString journalFile() const { return m_data.filePath(QStringLiteral("journal.jsonl")); }
@@ -235,4 +258,116 @@ inline QString ReportedAgainstFound(Journal::Outcome outcome, const TransferRequ
         .arg(Journal::RecordedOutcome(outcome));
 }
 
+// The start of what the user is told last after a failure, for each outcome: the log's line and
+// the box's last paragraph.
+inline QString OutcomeLineStart(Journal::Outcome outcome)
+{
+    switch (outcome) {
+    case Journal::Outcome::Done:
+        return QStringLiteral("Databasen viser likevel at overføringen er fullført.");
+    case Journal::Outcome::RolledBack:
+    case Journal::Outcome::Refused:
+        return RolledBackText;
+    case Journal::Outcome::MovedSourceKept:
+        return QStringLiteral("Transaksjonene er flyttet til lønnsinnstilling 200, men "
+                              "lønnsinnstilling 150 er ikke slettet.");
+    case Journal::Outcome::Unknown:
+    case Journal::Outcome::Unfinished:
+        break;
+    }
+    return QStringLiteral("Det kunne ikke fastslås hva databasen nå holder");
+}
+
+// How what the command told differs from its outcome: empty when the log of a success ends with
+// the end line, or the outcome's line ends the lines and the box of a failure; else why not. No
+// other program changes these files, so an outcome is unknown only where the read after a failed
+// commit failed too, and its line says so.
+inline QString ToldAgainstOutcome(const TransferResult &result)
+{
+    if (!result.outcome)
+        return QStringLiteral("no outcome was told");
+    if (result.failure.isEmpty()) {
+        if (*result.outcome != Journal::Outcome::Done)
+            return QStringLiteral("%1 without a failure")
+                .arg(Journal::RecordedOutcome(*result.outcome));
+        return result.log.endsWith(QStringLiteral("Lønnsinnstilling må slettes manuelt."))
+                   ? QString()
+                   : QStringLiteral("the log of a success ends otherwise: ") + result.log;
+    }
+    if (!result.outcomeLine.startsWith(OutcomeLineStart(*result.outcome)) ||
+        (*result.outcome == Journal::Outcome::Unknown &&
+         !result.outcomeLine.contains(QStringLiteral("kunne ikke leses på nytt"))))
+        return QStringLiteral("%1 told as: %2")
+            .arg(Journal::RecordedOutcome(*result.outcome), result.outcomeLine);
+    if (result.failureLines().last() != result.outcomeLine ||
+        !result.failureBoxText().endsWith(result.outcomeLine))
+        return QStringLiteral("the failure's lines or box do not end with: ") + result.outcomeLine;
+    return QString();
+}
+
+// The journal's "ended" entry: its last entry when it is one, else an empty object.
+inline QJsonObject EndedEntry(const QList<QJsonObject> &entries)
+{
+    if (entries.isEmpty() || entries.last()[u"entry"].toString() != QStringLiteral("ended"))
+        return {};
+    return entries.last();
+}
+
+// How the journal claims more than the files hold: empty when it begins with its "started" entry,
+// holds a "moved" entry only where the files hold the move, and its "ended" entry, if it has one,
+// records what the files hold, or "unknown" beside the failure of the read after the failed
+// commit; else why not.
+inline QString JournalAgainstFound(const QList<QJsonObject> &entries,
+                                   const TransferRequest &request, const FoundState &found)
+{
+    if (entries.isEmpty() || entries.first()[u"entry"].toString() != QStringLiteral("started"))
+        return QStringLiteral("the journal does not begin with a started entry");
+    for (const QJsonObject &entry : entries) {
+        if (entry[u"entry"].toString() == QStringLiteral("moved") && !found.moved)
+            return QStringLiteral("the journal records a move the files do not hold");
+    }
+    const QJsonObject ended = EndedEntry(entries);
+    if (ended.isEmpty())
+        return QString();
+    const Journal::Outcome outcome = Journal::OutcomeOfEnded(ended[u"outcome"].toString());
+    if (outcome != Journal::Outcome::Unknown)
+        return ReportedAgainstFound(outcome, request, found);
+    return ended[u"readBack"][u"failure"].isString()
+               ? QString()
+               : QStringLiteral("the journal records an unknown outcome without a failed read");
+}
+
+// How a finished transfer's result and journal differ from what the files hold: empty when it told
+// its outcome as ToldAgainstOutcome says, the journal claims no more than the files hold, its
+// "ended" entry records that outcome or the result tells why it could not, and the files hold it;
+// else why not. A transfer whose journal could not be started has sent nothing.
+inline QString ResultAgainstFound(const TransferResult &result, const QList<QJsonObject> &entries,
+                                  const TransferRequest &request, const FoundState &found)
+{
+    if (!result.outcome)
+        return !result.failure.isEmpty() && entries.isEmpty() && !found.moved && !found.deleted
+                   ? QString()
+                   : QStringLiteral("no outcome, yet the journal or the files changed: ") +
+                         result.failure;
+    if (const QString told = ToldAgainstOutcome(result); !told.isEmpty())
+        return told;
+    if (const QString claimed = JournalAgainstFound(entries, request, found); !claimed.isEmpty())
+        return claimed;
+    const QJsonObject ended = EndedEntry(entries);
+    if (ended.isEmpty() != !result.journalFailure.isEmpty())
+        return QStringLiteral("the journal's ended entry does not agree with the journal's failure "
+                              "told: ") +
+               result.journalFailure;
+    const QString outcome = Journal::RecordedOutcome(*result.outcome);
+    if (!ended.isEmpty() && ended[u"outcome"].toString() != outcome)
+        return QStringLiteral("the journal records %1, the command told %2")
+            .arg(ended[u"outcome"].toString(), outcome);
+    return *result.outcome == Journal::Outcome::Unknown
+               ? QString()
+               : ReportedAgainstFound(*result.outcome, request, found);
+}
+
 } // namespace TransferWorld
+
+// The journal modes as a column of a test's table.
+Q_DECLARE_METATYPE(TransferWorld::JournalModes)

@@ -14,8 +14,6 @@ using FaultySqliteFiles::Fault;
 using FaultySqliteFiles::Operation;
 using TransferWorld::JournalModes;
 
-Q_DECLARE_METATYPE(JournalModes)
-
 namespace {
 
 constexpr int ChildWaitMs = 60000;
@@ -51,26 +49,6 @@ struct Counts
     QMap<QString, int> byKind;
     int all = 0;
 };
-
-// What the user is told last, after a failure, for each outcome: the log's line and the box's
-// last paragraph.
-QString OutcomeLineStart(Journal::Outcome outcome)
-{
-    switch (outcome) {
-    case Journal::Outcome::Done:
-        return QStringLiteral("Databasen viser likevel at overføringen er fullført.");
-    case Journal::Outcome::RolledBack:
-    case Journal::Outcome::Refused:
-        return RolledBackText;
-    case Journal::Outcome::MovedSourceKept:
-        return QStringLiteral("Transaksjonene er flyttet til lønnsinnstilling 200, men "
-                              "lønnsinnstilling 150 er ikke slettet.");
-    case Journal::Outcome::Unknown:
-    case Journal::Outcome::Unfinished:
-        break;
-    }
-    return QStringLiteral("Det kunne ikke fastslås hva databasen nå holder");
-}
 
 } // namespace
 
@@ -146,17 +124,8 @@ private slots:
         const TransferWorld::FoundState found = files.found();
         QVERIFY2(found.damage.isEmpty(), qPrintable(found.damage.join(u'\n')));
         QVERIFY(result.outcome);
-        verifyTold(result);
-        const QJsonObject ended = verifyJournal(files, result, found);
-        // Where the disk still refused writes, SQLite could not roll its journal back for the
-        // read after the failed commit: the command says it cannot tell, and why.
-        if (*result.outcome == Journal::Outcome::Unknown) {
-            QVERIFY2(ended[u"readBack"][u"failure"].isString(), qPrintable(result.outcomeLine));
-            QVERIFY(result.outcomeLine.contains(QStringLiteral("kunne ikke leses på nytt")));
-            return;
-        }
         const QString mismatch =
-            TransferWorld::ReportedAgainstFound(*result.outcome, request, found);
+            TransferWorld::ResultAgainstFound(result, files.journal(), request, found);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch + u'\n' + result.log));
     }
 
@@ -190,13 +159,10 @@ private slots:
         const TransferWorld::FoundState found = files.found();
         QVERIFY2(found.damage.isEmpty(), qPrintable(found.damage.join(u'\n')));
         const QList<QJsonObject> entries = files.journal();
-        QVERIFY(!entries.isEmpty());
-        QCOMPARE(entries.first()[u"entry"].toString(), QStringLiteral("started"));
-        for (const QJsonObject &entry : entries) {
-            QVERIFY(entry[u"entry"].toString() != QStringLiteral("ended"));
-            if (entry[u"entry"].toString() == QStringLiteral("moved"))
-                QVERIFY2(found.moved, "the journal records a move the files do not hold");
-        }
+        QVERIFY(TransferWorld::EndedEntry(entries).isEmpty());
+        const QString claimed = TransferWorld::JournalAgainstFound(
+            entries, TransferWorld::MoveRequest(deleteSource), found);
+        QVERIFY2(claimed.isEmpty(), qPrintable(claimed));
     }
 
 private:
@@ -247,45 +213,6 @@ private:
             for (const bool deleteSource : {false, true})
                 addRows(modes, deleteSource, m_counts.value(key(modes, deleteSource)));
         }
-    }
-
-    // The log ends as the outcome says: the end line when all went well, else the outcome's line
-    // after the "FEIL - " line, which the box ends with too.
-    static void verifyTold(const TransferResult &result)
-    {
-        if (result.failure.isEmpty()) {
-            QCOMPARE(*result.outcome, Journal::Outcome::Done);
-            QVERIFY2(result.log.endsWith(QStringLiteral("Lønnsinnstilling må slettes manuelt.")),
-                     qPrintable(result.log));
-            return;
-        }
-        QVERIFY2(result.outcomeLine.startsWith(OutcomeLineStart(*result.outcome)),
-                 qPrintable(result.outcomeLine));
-        QCOMPARE(result.failureLines().last(), result.outcomeLine);
-        QVERIFY(result.failureBoxText().endsWith(result.outcomeLine));
-    }
-
-    // The "ended" entry records the outcome the command told; a "moved" entry only a move that
-    // the files hold. The "ended" entry, or an empty object after a failed check.
-    static QJsonObject verifyJournal(const TransferWorld::Files &files,
-                                     const TransferResult &result,
-                                     const TransferWorld::FoundState &found)
-    {
-        const QList<QJsonObject> entries = files.journal();
-        const QJsonObject ended = entries.isEmpty() ? QJsonObject() : entries.last();
-        if (entries.size() < 2 || entries.first()[u"entry"] != QStringLiteral("started") ||
-            ended[u"entry"] != QStringLiteral("ended")) {
-            QTest::qFail("the journal holds no started and ended entry", __FILE__, __LINE__);
-            return {};
-        }
-        if (ended[u"outcome"].toString() != Journal::RecordedOutcome(*result.outcome))
-            QTest::qFail(qPrintable(ended[u"outcome"].toString()), __FILE__, __LINE__);
-        for (const QJsonObject &entry : entries) {
-            if (entry[u"entry"].toString() == QStringLiteral("moved") && !found.moved)
-                QTest::qFail("the journal records a move the files do not hold", __FILE__,
-                             __LINE__);
-        }
-        return ended;
     }
 
     QTemporaryDir m_settings;
