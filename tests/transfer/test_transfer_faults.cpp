@@ -52,26 +52,6 @@ struct Counts
     int all = 0;
 };
 
-// What the user is told last, after a failure, for each outcome: the log's line and the box's
-// last paragraph.
-QString OutcomeLineStart(Journal::Outcome outcome)
-{
-    switch (outcome) {
-    case Journal::Outcome::Done:
-        return QStringLiteral("Databasen viser likevel at overføringen er fullført.");
-    case Journal::Outcome::RolledBack:
-    case Journal::Outcome::Refused:
-        return RolledBackText;
-    case Journal::Outcome::MovedSourceKept:
-        return QStringLiteral("Transaksjonene er flyttet til lønnsinnstilling 200, men "
-                              "lønnsinnstilling 150 er ikke slettet.");
-    case Journal::Outcome::Unknown:
-    case Journal::Outcome::Unfinished:
-        break;
-    }
-    return QStringLiteral("Det kunne ikke fastslås hva databasen nå holder");
-}
-
 } // namespace
 
 class TestTransferFaults : public QObject
@@ -146,8 +126,8 @@ private slots:
         const TransferWorld::FoundState found = files.found();
         QVERIFY2(found.damage.isEmpty(), qPrintable(found.damage.join(u'\n')));
         QVERIFY(result.outcome);
-        verifyTold(result);
-        const QJsonObject ended = verifyJournal(files, result, found);
+        TransferWorld::VerifyTold(result);
+        const QJsonObject ended = TransferWorld::VerifyJournal(files.journal(), result, found);
         // Where the disk still refused writes, SQLite could not roll its journal back for the
         // read after the failed commit: the command says it cannot tell, and why.
         if (*result.outcome == Journal::Outcome::Unknown) {
@@ -247,45 +227,6 @@ private:
             for (const bool deleteSource : {false, true})
                 addRows(modes, deleteSource, m_counts.value(key(modes, deleteSource)));
         }
-    }
-
-    // The log ends as the outcome says: the end line when all went well, else the outcome's line
-    // after the "FEIL - " line, which the box ends with too.
-    static void verifyTold(const TransferResult &result)
-    {
-        if (result.failure.isEmpty()) {
-            QCOMPARE(*result.outcome, Journal::Outcome::Done);
-            QVERIFY2(result.log.endsWith(QStringLiteral("Lønnsinnstilling må slettes manuelt.")),
-                     qPrintable(result.log));
-            return;
-        }
-        QVERIFY2(result.outcomeLine.startsWith(OutcomeLineStart(*result.outcome)),
-                 qPrintable(result.outcomeLine));
-        QCOMPARE(result.failureLines().last(), result.outcomeLine);
-        QVERIFY(result.failureBoxText().endsWith(result.outcomeLine));
-    }
-
-    // The "ended" entry records the outcome the command told; a "moved" entry only a move that
-    // the files hold. The "ended" entry, or an empty object after a failed check.
-    static QJsonObject verifyJournal(const TransferWorld::Files &files,
-                                     const TransferResult &result,
-                                     const TransferWorld::FoundState &found)
-    {
-        const QList<QJsonObject> entries = files.journal();
-        const QJsonObject ended = entries.isEmpty() ? QJsonObject() : entries.last();
-        if (entries.size() < 2 || entries.first()[u"entry"] != QStringLiteral("started") ||
-            ended[u"entry"] != QStringLiteral("ended")) {
-            QTest::qFail("the journal holds no started and ended entry", __FILE__, __LINE__);
-            return {};
-        }
-        if (ended[u"outcome"].toString() != Journal::RecordedOutcome(*result.outcome))
-            QTest::qFail(qPrintable(ended[u"outcome"].toString()), __FILE__, __LINE__);
-        for (const QJsonObject &entry : entries) {
-            if (entry[u"entry"].toString() == QStringLiteral("moved") && !found.moved)
-                QTest::qFail("the journal records a move the files do not hold", __FILE__,
-                             __LINE__);
-        }
-        return ended;
     }
 
     QTemporaryDir m_settings;
