@@ -20,8 +20,9 @@ struct ReadBack
 
 // How long the read is tried again on a server that is restarting. A server whose session was
 // killed in the middle of the commit (the crash of one session restarts them all) refuses new
-// sessions, and ends those it has just let in, until its recovery is over, which takes a second
-// or two on a small database; one that needs longer leaves the outcome unknown.
+// sessions, and ends those it has just let in, until its recovery is over: under a second with
+// little to replay. One that needs longer leaves the outcome unknown, said so, rather than keep
+// the user waiting.
 inline constexpr int ReadBackRetrySeconds = 5;
 
 // Reads the source's use in the connected year and whether it exists, once the locks on both

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QThread>
 
 #include <cerrno>
@@ -33,10 +34,11 @@ constexpr quint32 Seeds = 4;
 // The delays reach past the moment the server has answered the COMMIT (about 0.2 ms after the
 // step begins) and, for the program, past its journal's ended entry, so that some kills land
 // before the commit took effect and some after.
-constexpr int MaxBackendDelayMicroseconds = 1000;
+constexpr int MaxBackendDelayMicroseconds = 500;
 constexpr int MaxChildDelayMicroseconds = 5000;
 // How long the server stays down when it comes back within the read-back's wait.
 constexpr int DownMilliseconds = 1000;
+constexpr int GiveUpMarginSeconds = 3;
 
 // When the backend of the transfer's session is killed.
 enum class Moment {
@@ -263,27 +265,34 @@ private slots:
                                                client.journalFile(), request, error),
                  qPrintable(error));
         TransferCommand command(*connection, request);
+        // The killer waits from the start, so that its delay counts from the step's beginning.
         const int delay = Delay(seed, MaxBackendDelayMicroseconds);
-        std::unique_ptr<QThread> killer;
+        QSemaphore committing;
+        const std::unique_ptr<QThread> killer(QThread::create([&] {
+            committing.acquire();
+            if (Moment(moment) == Moment::CommittedUnanswered)
+                waitForStandbyWait(backend);
+            QThread::usleep(delay);
+            ::kill(pid_t(backend), signal);
+        }));
+        if (Moment(moment) != Moment::BeforeCommitSent)
+            killer->start();
+        bool atCommit = false;
         bool killedBeforeCommit = false;
         command.setStepHook([&](const QString &step) {
             if (step != QStringLiteral("commit"))
                 return;
-            if (Moment(moment) == Moment::BeforeCommitSent) {
+            atCommit = true;
+            if (Moment(moment) == Moment::BeforeCommitSent)
                 killedBeforeCommit = ::kill(pid_t(backend), signal) == 0 && WaitUntilGone(backend);
-                return;
-            }
-            killer.reset(QThread::create([&] {
-                if (Moment(moment) == Moment::CommittedUnanswered)
-                    waitForStandbyWait(backend);
-                QThread::usleep(delay);
-                ::kill(pid_t(backend), signal);
-            }));
-            killer->start();
+            else
+                committing.release();
         });
         const TransferResult result = command.run();
-        if (killer)
-            killer->wait();
+        // A killer still waiting for the commit ends now.
+        committing.release();
+        killer->wait();
+        QVERIFY(atCommit);
         connection.reset();
 
         const TransferWorld::FoundState found = client.found();
@@ -369,7 +378,11 @@ private slots:
             return;
         }
         QCOMPARE(*result.outcome, Outcome::Unknown);
-        QVERIFY2(waited >= ReadBackRetrySeconds * 1000, qPrintable(QString::number(waited)));
+        // It gave up after its wait: the stop itself, a try begun at the end and the journal
+        // take a little more.
+        QVERIFY2(waited >= ReadBackRetrySeconds * 1000 &&
+                     waited < (ReadBackRetrySeconds + GiveUpMarginSeconds) * 1000,
+                 qPrintable(QString::number(waited)));
         TransferWorld::VerifyTold(result);
         const QJsonObject ended = TransferWorld::VerifyJournal(client.journal(), result, found);
         const QString failure = ended[u"readBack"][u"failure"].toString();
