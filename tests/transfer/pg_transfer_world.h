@@ -73,6 +73,7 @@ private:
     QString m_failure;
 };
 
+// The client's schemas, made anew for one case, and the journal file its transfer writes.
 class ServerClient
 {
 public:
