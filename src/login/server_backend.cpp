@@ -126,6 +126,7 @@ void ServerBackend::allowOpeningAgain(SqlConnection &connection, const PrefixRep
         again->setLocation(location);
         return std::unique_ptr<Connection>(std::move(again));
     });
+    connection.setMayOpenAgainLater(true);
 }
 
 bool ServerBackend::openSession(QSqlDatabase &database, const ServerDialect &dialect,

@@ -41,7 +41,8 @@ protected:
 private:
     bool connect(SqlConnection &connection, const QString &userName, const QString &password,
                  QString &error) const;
-    // Lets connection open a session of its own on the same databases (Connection::openAgain).
+    // Lets connection open a session of its own on the same databases (Connection::openAgain),
+    // also once the server has restarted.
     void allowOpeningAgain(SqlConnection &connection, const PrefixReplacements &prefixes,
                            const ConnectionLocation &location) const;
     // Opens the configured database and limits its lock waits; false with the reason in error.

@@ -45,6 +45,9 @@ public:
         std::function<std::unique_ptr<Connection>(const QSqlDatabase &opened, QString &error)>;
     void setOpenAgain(OpenAgain openAgain) { m_openAgain = std::move(openAgain); }
     std::unique_ptr<Connection> openAgain(QString &error) override;
+    // Set by the backends on a server, whose sessions come back after it restarts.
+    void setMayOpenAgainLater(bool later) { m_mayOpenAgainLater = later; }
+    bool mayOpenAgainLater() const override { return m_mayOpenAgainLater; }
     // The database object, for the component's own statements.
     SqlDatabase &sqlDatabase() { return *m_database; }
 
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<OtherYears> m_otherYears;
     std::shared_ptr<const TransactionDialect> m_transactionDialect;
     OpenAgain m_openAgain;
+    bool m_mayOpenAgainLater = false;
     ConnectionLocation m_location;
 };
 

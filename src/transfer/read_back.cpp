@@ -4,7 +4,13 @@
 #include "reference_count.h"
 #include "setting_lookup.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 namespace {
+
+// The pause between two tries on a restarting server.
+constexpr int RetryPauseMilliseconds = 200;
 
 bool ReadInto(KvorraLib::Connection &connection, qint32 connectedYear, qint32 fromId,
               ReadBack &found)
@@ -23,10 +29,10 @@ bool ReadInto(KvorraLib::Connection &connection, qint32 connectedYear, qint32 fr
     return true;
 }
 
-} // namespace
-
-ReadBack ReadBackTransfer(KvorraLib::Connection &connection, qint32 connectedYear, qint32 fromId,
-                          qint32 toId, const QStringList &transactionTables)
+// One read through a new connection; *lockedOut tells whether it failed on a lock held past the
+// wait.
+ReadBack ReadOnce(KvorraLib::Connection &connection, qint32 connectedYear, qint32 fromId,
+                  qint32 toId, const QStringList &transactionTables, bool *lockedOut)
 {
     ReadBack found;
     const bool read = GuardedCall(
@@ -36,8 +42,10 @@ ReadBack ReadBackTransfer(KvorraLib::Connection &connection, qint32 connectedYea
             if (!again)
                 return false;
             const std::unique_ptr<KvorraLib::Transaction> transaction = again->transaction();
-            if (!transaction->begin({{fromId, toId}, transactionTables, {}}, found.failure))
+            if (!transaction->begin({{fromId, toId}, transactionTables, {}}, found.failure)) {
+                *lockedOut = transaction->lockedOut();
                 return false;
+            }
             const bool counted = ReadInto(*again, connectedYear, fromId, found);
             QString ignored;
             transaction->rollback(ignored);
@@ -47,4 +55,26 @@ ReadBack ReadBackTransfer(KvorraLib::Connection &connection, qint32 connectedYea
     if (!read && found.failure.isEmpty())
         found.failure = QStringLiteral("Innloggingskomponenten oppga ingen grunn.");
     return found;
+}
+
+} // namespace
+
+ReadBack ReadBackTransfer(KvorraLib::Connection &connection, qint32 connectedYear, qint32 fromId,
+                          qint32 toId, const QStringList &transactionTables)
+{
+    const bool retries = connection.mayOpenAgainLater();
+    const QDeadlineTimer deadline(retries ? ReadBackRetrySeconds * 1000 : 0);
+    for (;;) {
+        bool lockedOut = false;
+        ReadBack found =
+            ReadOnce(connection, connectedYear, fromId, toId, transactionTables, &lockedOut);
+        if (found.read() || lockedOut || !retries)
+            return found;
+        if (deadline.hasExpired()) {
+            found.failure +=
+                QStringLiteral(" (Prøvd på nytt i %1 sekunder.)").arg(ReadBackRetrySeconds);
+            return found;
+        }
+        QThread::msleep(RetryPauseMilliseconds);
+    }
 }

@@ -18,8 +18,18 @@ struct ReadBack
     bool read() const { return failure.isEmpty(); }
 };
 
+// How long the read is tried again on a server that is restarting. A server whose session was
+// killed in the middle of the commit (the crash of one session restarts them all) refuses new
+// sessions, and ends those it has just let in, until its recovery is over: under a second with
+// little to replay. One that needs longer leaves the outcome unknown, said so, rather than keep
+// the user waiting.
+inline constexpr int ReadBackRetrySeconds = 5;
+
 // Reads the source's use in the connected year and whether it exists, once the locks on both
 // settings and the year's transaction tables are had (a transaction still running elsewhere, the
-// failed one's included, ends first).
+// failed one's included, ends first). Where the connection's server may take new sessions again
+// later (KvorraLib::Connection::mayOpenAgainLater), a read that failed for another reason than a
+// lock held past the wait is tried again, through a new connection each time, for up to
+// ReadBackRetrySeconds; the failure then says how long it was tried.
 ReadBack ReadBackTransfer(KvorraLib::Connection &connection, qint32 connectedYear, qint32 fromId,
                           qint32 toId, const QStringList &transactionTables);

@@ -205,6 +205,11 @@ public:
     // back what a failed commit left; it must not outlive this connection. nullptr with a message
     // for the user in error; a connection that cannot open another (this default) says so.
     virtual std::unique_ptr<Connection> openAgain(QString &error);
+    // Whether openAgain, or the connection it opened, having failed may succeed when tried again
+    // a moment later: a server that restarts after one of its sessions crashed refuses new
+    // sessions, and ends those it has just let in, until it has recovered. False (this default)
+    // where what failed stays failed, as with files.
+    virtual bool mayOpenAgainLater() const { return false; }
 };
 
 class LoginComponent
